@@ -1,0 +1,88 @@
+# Harbor Cipher: every set-up step lives here, so a fresh Debian machine needs only
+# `make run` or `make test`.
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+
+BUILD_DIR := build
+UI_DIST := $(BUILD_DIR)/ui-dist
+SHELL_BUILD := $(BUILD_DIR)/shell
+APP := $(SHELL_BUILD)/harbor-cipher
+JOBS ?= $(shell nproc)
+
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+
+APT_PACKAGES := \
+  build-essential cmake pkg-config clang-format \
+  libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 fonts-dejavu-core \
+  chromium webkit2gtk-driver
+
+NODE_MIN := 20.19.0
+
+.PHONY: deps apt-deps node-deps ui shell build run test test-shell test-ui test-e2e test-app \
+  bench format format-check clean
+
+deps: apt-deps node-deps
+
+apt-deps:
+	@missing=$$(for p in $(APT_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed$$' || echo "$$p"; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+node-deps: node_modules/.package-lock.json
+
+node_modules/.package-lock.json: package-lock.json
+	@command -v node >/dev/null || { echo "Node.js $(NODE_MIN) or newer is required" >&2; exit 1; }
+	@node -e 'const [a,b,c]=process.versions.node.split(".").map(Number),[x,y,z]="$(NODE_MIN)".split(".").map(Number);process.exit(a>x||(a===x&&(b>y||(b===y&&c>=z)))?0:1)' \
+	  || { echo "Node.js $(NODE_MIN) or newer is required (found $$(node --version))" >&2; exit 1; }
+	npm ci --no-audit --no-fund
+	@touch $@
+
+ui: node-deps
+	npx tsc --noEmit -p tsconfig.json
+	npx vite build --logLevel warn
+
+shell: apt-deps ui
+	cmake -S shell -B $(SHELL_BUILD) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) >/dev/null
+	cmake --build $(SHELL_BUILD) -j $(JOBS)
+
+build: deps ui shell
+
+run: build
+	$(APP)
+
+test: build
+	$(MAKE) --no-print-directory test-shell test-ui test-e2e test-app
+
+test-shell:
+	cd $(SHELL_BUILD) && ctest --output-on-failure
+
+test-ui:
+	npx vitest run
+
+test-e2e:
+	npx vitest run --config tests/e2e/vitest.config.ts
+
+test-app:
+	npx vitest run --config tests/app/vitest.config.ts
+
+bench: build
+	@for script in bench/*.sh bench/*.ts; do [ -e "$$script" ] || continue; echo "== $$script"; \
+	  case "$$script" in *.sh) bash "$$script" ;; *.ts) npx tsx "$$script" ;; esac; done
+
+format:
+	npx prettier --write .
+	find shell -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
+
+format-check:
+	npx prettier --check .
+	find shell -name '*.cpp' -o -name '*.h' | xargs -r clang-format --dry-run --Werror
+
+clean:
+	rm -rf $(BUILD_DIR)
