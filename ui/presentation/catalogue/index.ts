@@ -1,0 +1,2 @@
+export type { StringTable } from "./StringTable";
+export { forTable, inLanguage, languageOf, stringTables, type LanguageCode } from "./language";
