@@ -1,0 +1,47 @@
+import { EngineError } from "./engineError";
+import { stripWhitespace } from "./whitespace";
+
+const INVALID_HEX = "Invalid hexadecimal format.";
+
+const BYTE_DIGITS = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, "0"));
+
+/** Lower-case hexadecimal, two digits a byte, no separators. */
+export function bytesToHex(bytes: Uint8Array): string {
+  let hex = "";
+  for (const byte of bytes) hex += BYTE_DIGITS[byte];
+  return hex;
+}
+
+/**
+ * Reads hexadecimal leniently: whitespace is ignored and a pair that is not two digits still
+ * gives a byte (which later fails authentication), so only an odd length is an error.
+ */
+export function hexToBytes(text: string): Uint8Array<ArrayBuffer> {
+  const units = stripWhitespace(text);
+  if (units.length % 2 !== 0) throw new EngineError(INVALID_HEX);
+  const bytes = new Uint8Array(units.length / 2);
+  for (let i = 0; i < bytes.length; i++) {
+    bytes[i] = pairToByte(units.charCodeAt(2 * i), units.charCodeAt(2 * i + 1));
+  }
+  return bytes;
+}
+
+const PLUS = 0x2b;
+const MINUS = 0x2d;
+
+function pairToByte(first: number, second: number): number {
+  const high = digitValue(first);
+  const low = digitValue(second);
+  if (high !== undefined) return low === undefined ? high : high * 16 + low;
+  if (low === undefined) return 0;
+  if (first === PLUS) return low;
+  if (first === MINUS) return (256 - low) % 256;
+  return 0;
+}
+
+function digitValue(unit: number): number | undefined {
+  if (unit >= 0x30 && unit <= 0x39) return unit - 0x30;
+  if (unit >= 0x61 && unit <= 0x66) return unit - 0x61 + 10;
+  if (unit >= 0x41 && unit <= 0x46) return unit - 0x41 + 10;
+  return undefined;
+}

@@ -1,0 +1,12 @@
+export { deriveAesKey } from "./keys";
+export { bytesToHex, hexToBytes } from "./hex";
+export type { ArmoredTextBlock } from "./textBlockFormat";
+export { encryptTextBlock } from "./textBlockWriter";
+export { decryptTextBlock } from "./textBlockReader";
+export { decryptHexPayload } from "./hexPayload";
+export type { ContainerMetadata } from "./containerMetadata";
+export { encryptFileToContainer } from "./containerWriter";
+export { decryptContainer, type DecryptedFileResult } from "./containerReader";
+export { analyzePasswordStrength, type PasswordStrength } from "./passwordStrength";
+export { generatePassword } from "./passwordGenerator";
+export { EngineError } from "./engineError";

@@ -1,0 +1,41 @@
+import {
+  decodeContainerMetadata,
+  encodeContainerMetadata,
+  type ContainerMetadata,
+} from "./containerMetadata";
+
+// What a container seals: the metadata length (4 bytes, big-endian), the metadata, then the
+// file's bytes unchanged to the end.
+const LENGTH_BYTES = 4;
+
+/**
+ * Builds the inner plaintext in a single allocation: the platform reads the small prefix and
+ * the file as one composed blob, so the file's bytes are never held twice.
+ */
+export async function readInnerPlaintext(
+  file: Blob,
+  metadata: ContainerMetadata,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const encoded = encodeContainerMetadata(metadata);
+  const prefix = new Uint8Array(LENGTH_BYTES + encoded.length);
+  new DataView(prefix.buffer).setUint32(0, encoded.length, false);
+  prefix.set(encoded, LENGTH_BYTES);
+  return new Uint8Array(await new Blob([prefix, file]).arrayBuffer());
+}
+
+export interface UnpackedFile {
+  metadata: Partial<ContainerMetadata>;
+  /** A view into the inner plaintext, not a copy. */
+  content: Uint8Array<ArrayBuffer>;
+}
+
+/** Splits an opened inner plaintext, or returns null when it is malformed. */
+export function unpackInnerPlaintext(inner: Uint8Array<ArrayBuffer>): UnpackedFile | null {
+  if (inner.length < LENGTH_BYTES) return null;
+  const metadataLength = new DataView(inner.buffer, inner.byteOffset).getUint32(0, false);
+  const contentOffset = LENGTH_BYTES + metadataLength;
+  if (contentOffset > inner.length) return null;
+  const metadata = decodeContainerMetadata(inner.subarray(LENGTH_BYTES, contentOffset));
+  if (metadata === null) return null;
+  return { metadata, content: inner.subarray(contentOffset) };
+}
