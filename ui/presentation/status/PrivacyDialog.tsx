@@ -1,0 +1,63 @@
+import { inLanguage, type LanguageCode, type StringTable } from "../catalogue";
+import { privacyDialogTexts } from "./privacyDialogTexts";
+
+/** Opens over the whole window; only its two close controls close it. */
+export function PrivacyDialog(props: {
+  isOpen: boolean;
+  language: LanguageCode;
+  t: StringTable;
+  close: () => void;
+}) {
+  if (!props.isOpen) return null;
+  const texts = privacyDialogTexts[props.language];
+  return (
+    <div className="fixed inset-0 z-[10000] flex items-center justify-center bg-black/80 p-4 backdrop-blur-md">
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={props.t.privacyPolicy}
+        className="relative w-full max-w-lg rounded-2xl border border-white/10 bg-slate-950/95 p-6 glow-cyan md:p-8"
+      >
+        <button
+          type="button"
+          onClick={props.close}
+          className="absolute top-4 right-4 cursor-pointer text-lg font-bold text-slate-400 hover:text-white"
+        >
+          ✕
+        </button>
+        <div className="flex flex-col gap-6">
+          <h2 className="border-b border-white/5 pb-3 font-display text-base font-bold tracking-wider text-cyan-400">
+            {props.t.privacyPolicy.toUpperCase()}
+          </h2>
+          <div className="flex flex-col gap-4 text-xs leading-relaxed text-slate-300">
+            <p className="font-semibold text-white">{texts.lead}</p>
+            <div>
+              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading1}</h3>
+              <p>{texts.section1}</p>
+            </div>
+            <div>
+              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading2}</h3>
+              <p>{texts.section2}</p>
+            </div>
+            <div className="border-t border-white/5 pt-3">
+              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading3}</h3>
+              <p className="text-[10px] leading-normal text-slate-400">{texts.section3}</p>
+            </div>
+            <p className="mt-2 border-t border-white/5 pt-3 text-[10px] text-slate-500">
+              {texts.closing}
+            </p>
+          </div>
+          <div className="flex justify-end border-t border-white/5 pt-4">
+            <button
+              type="button"
+              onClick={props.close}
+              className="cursor-pointer rounded-lg border border-cyan-500/30 bg-cyan-500/10 px-4 py-2 font-display text-xs font-semibold text-cyan-300 transition-all duration-200 hover:bg-cyan-500/20"
+            >
+              {inLanguage(props.language, "CLOSE", "CERRAR")}
+            </button>
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,99 @@
+import { CircleCheck, CircleX, Lock, Shield } from "lucide-react";
+import type { SecurityStatus } from "../../workspace/controller/types";
+import { forTable, type StringTable } from "../catalogue";
+import { PanelTitle } from "./PanelTitle";
+
+const looks: Record<
+  SecurityStatus,
+  {
+    english: string;
+    spanish: string;
+    halo: string;
+    disc: string;
+    badge: string;
+    glyph: React.ReactNode;
+  }
+> = {
+  idle: {
+    english: "Idle",
+    spanish: "Inactivo",
+    halo: "bg-cyan-500",
+    disc: "border-white/10 bg-slate-900 text-slate-400",
+    badge: "border-white/5 bg-slate-900 text-slate-400",
+    glyph: <Lock size={20} className="animate-bounce" aria-hidden />,
+  },
+  secure: {
+    english: "Secure Encryption",
+    spanish: "Cifrado Seguro",
+    halo: "bg-cyan-500",
+    disc: "border-cyan-400 bg-cyan-950/40 text-cyan-400",
+    badge: "border-cyan-500/20 bg-cyan-950/40 text-cyan-400 glow-text-cyan",
+    glyph: <CircleCheck size={24} aria-hidden />,
+  },
+  error: {
+    english: "Operational Error",
+    spanish: "Error Operativo",
+    halo: "bg-rose-500",
+    disc: "border-rose-400 bg-rose-950/40 text-rose-400",
+    badge: "border-rose-500/20 bg-rose-950/40 text-rose-400",
+    glyph: <CircleX size={24} aria-hidden />,
+  },
+};
+
+export function StatusMonitorPanel(props: {
+  securityStatus: SecurityStatus;
+  statusMessage: string;
+  t: StringTable;
+}) {
+  const { t } = props;
+  const look = looks[props.securityStatus];
+  const say = (english: string, spanish: string) => forTable(t, english, spanish);
+  return (
+    <section
+      aria-label={t.statusMonitor}
+      className="cyber-panel flex h-full flex-col justify-between rounded-2xl p-5"
+    >
+      <div>
+        <PanelTitle glyph={Shield} text={t.statusMonitor.toUpperCase()} className="mb-4" />
+        <div className="flex flex-col items-center py-2 text-center">
+          <div className="relative">
+            <div
+              className={`absolute -inset-1.5 animate-pulse rounded-full opacity-35 blur-md transition-colors duration-500 ${look.halo}`}
+            />
+            <div
+              className={`relative flex h-12 w-12 items-center justify-center rounded-full border-2 transition-all duration-500 ${look.disc}`}
+            >
+              {look.glyph}
+            </div>
+          </div>
+          <span
+            data-testid="status-label"
+            className={`mt-3 rounded-full border px-2.5 py-0.5 font-display text-[9px] font-bold tracking-wider uppercase ${look.badge}`}
+          >
+            {say(look.english, look.spanish)}
+          </span>
+          <p
+            data-testid="status-message"
+            className="mt-2.5 px-2 text-xs leading-snug font-semibold text-slate-200"
+          >
+            {props.statusMessage}
+          </p>
+        </div>
+      </div>
+      <dl className="mt-4 flex flex-col gap-1.5 border-t border-white/5 pt-3 font-mono text-[10px] text-slate-500">
+        <div className="flex justify-between">
+          <dt>{say("Hardware acceleration:", "Aceleración de hardware:")}</dt>
+          <dd className="font-bold text-cyan-400">
+            {say("Enabled (SubtleCrypto)", "Activada (SubtleCrypto)")}
+          </dd>
+        </div>
+        <div className="flex justify-between">
+          <dt>{say("Memory sandbox:", "Sandbox de memoria:")}</dt>
+          <dd className="font-bold text-cyan-400">
+            {say("Secure / Isolated", "Segura / Aislada")}
+          </dd>
+        </div>
+      </dl>
+    </section>
+  );
+}

@@ -1,0 +1,60 @@
+import { errorText } from "./moduleOperation";
+import type { AddLog } from "./types";
+import type { ShowToast } from "./useToast";
+
+/** Phones and tablets, iPads that present themselves as a Mac included. */
+export function isTouchDevice(nav: Navigator = navigator): boolean {
+  return (
+    /iPhone|iPad|iPod|Android/i.test(nav.userAgent) ||
+    (nav.platform === "MacIntel" && nav.maxTouchPoints > 1)
+  );
+}
+
+function isAbort(error: unknown): boolean {
+  return (
+    typeof error === "object" &&
+    error !== null &&
+    (error as { name?: unknown }).name === "AbortError"
+  );
+}
+
+/** Offers the file to the system share sheet; false when the blob should be downloaded instead. */
+async function shareFile(blob: Blob, name: string, addLog: AddLog, showToast: ShowToast) {
+  const file = new File([blob], name, { type: blob.type || "application/octet-stream" });
+  if (typeof navigator.share !== "function" || typeof navigator.canShare !== "function")
+    return false;
+  if (!navigator.canShare({ files: [file] })) return false;
+  try {
+    await navigator.share({ files: [file] });
+  } catch (error) {
+    // A dismissed sheet ends the save silently.
+    if (isAbort(error)) return true;
+    addLog("error", "Share failed: " + errorText(error));
+    return false;
+  }
+  addLog("info", "Shared file via system sheet: " + name);
+  showToast("Compartido: " + name, "success");
+  return true;
+}
+
+function startDownload(blob: Blob, name: string) {
+  const address = URL.createObjectURL(blob);
+  const link = document.createElement("a");
+  link.href = address;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  // The download has taken the content by now; the address would only hold memory.
+  URL.revokeObjectURL(address);
+}
+
+/** Hands a produced blob to the user: by the share sheet on touch devices, else as a download. */
+export function createBlobSaver(addLog: AddLog, showToast: ShowToast) {
+  return async function triggerBlobDownload(blob: Blob, name: string): Promise<void> {
+    if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
+    startDownload(blob, name);
+    addLog("info", "Download started for file: " + name);
+    showToast("Descarga iniciada: " + name, "success");
+  };
+}

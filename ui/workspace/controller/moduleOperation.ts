@@ -1,0 +1,82 @@
+import type { AddLog, SecurityStatus } from "./types";
+
+/** What every module operation writes besides its own module's state. */
+export interface OperationServices {
+  readonly addLog: AddLog;
+  readonly setSecurityStatus: (status: SecurityStatus) => void;
+  readonly setStatusMessage: (message: string) => void;
+}
+
+/** The status line and log entry that end an operation. */
+export interface OperationOutcome {
+  readonly statusMessage: string;
+  readonly log: string;
+}
+
+export interface ModuleOperation<T> {
+  /** Input tests in order: the message of the first missing input is logged and nothing else happens. */
+  readonly refusals: ReadonlyArray<readonly [missing: boolean, message: string]>;
+  readonly setBusy: (busy: boolean) => void;
+  /** Module changes made as the operation starts, after the status turns idle. */
+  readonly begin?: () => void;
+  readonly waitMs: number;
+  /** The engine call, on the inputs captured when the operation was started. */
+  readonly work: () => Promise<T>;
+  /** Stores the result into the module that started the operation. */
+  readonly succeed: (result: T) => OperationOutcome;
+  readonly fail: (error: unknown) => OperationOutcome;
+}
+
+export function delay(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/** The error's own message, or the empty text when it carries none. */
+export function errorMessage(error: unknown): string {
+  if (typeof error === "object" && error !== null && "message" in error) {
+    const { message } = error as { message: unknown };
+    if (typeof message === "string") return message;
+  }
+  return "";
+}
+
+/** The error's message, or its own text form when the message is empty. */
+export function errorText(error: unknown): string {
+  return errorMessage(error) || String(error);
+}
+
+/**
+ * The one pattern of every module operation: test the inputs, mark the module busy, turn the
+ * status idle, wait, call the engine, then report success or failure. No failure escapes, and
+ * the busy mark is cleared in every case.
+ */
+export async function runModuleOperation<T>(
+  services: OperationServices,
+  operation: ModuleOperation<T>,
+): Promise<void> {
+  const refusal = operation.refusals.find(([missing]) => missing);
+  if (refusal) {
+    services.addLog("error", refusal[1]);
+    return;
+  }
+  operation.setBusy(true);
+  services.setSecurityStatus("idle");
+  operation.begin?.();
+  try {
+    await delay(operation.waitMs);
+    let outcome: OperationOutcome;
+    let status: SecurityStatus;
+    try {
+      outcome = operation.succeed(await operation.work());
+      status = "secure";
+    } catch (error) {
+      outcome = operation.fail(error);
+      status = "error";
+    }
+    services.setSecurityStatus(status);
+    services.setStatusMessage(outcome.statusMessage);
+    services.addLog(status === "secure" ? "success" : "error", outcome.log);
+  } finally {
+    operation.setBusy(false);
+  }
+}

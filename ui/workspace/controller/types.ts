@@ -1,0 +1,37 @@
+import type { LanguageCode } from "../../presentation/catalogue";
+
+export type { LanguageCode };
+
+/** The five modules, in navigation order. */
+export const tabIds = [
+  "text-encrypt",
+  "text-decrypt",
+  "file-encrypt",
+  "file-decrypt",
+  "technical",
+] as const;
+
+export type TabId = (typeof tabIds)[number];
+
+/** The four modules that run operations and have a credentials panel. */
+export type WorkingTabId = Exclude<TabId, "technical">;
+
+export type SecurityStatus = "idle" | "secure" | "error";
+
+export type LogType = "info" | "success" | "error";
+
+export interface LogEntry {
+  readonly id: string;
+  readonly timestamp: string;
+  readonly type: LogType;
+  readonly message: string;
+}
+
+export interface Toast {
+  readonly message: string;
+  readonly type: string;
+}
+
+export type GeneratorMode = "encrypt-text" | "encrypt-file";
+
+export type AddLog = (type: LogType, message: string) => void;

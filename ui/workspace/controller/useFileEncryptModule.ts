@@ -1,0 +1,77 @@
+import { useRef, useState } from "react";
+import { encryptFileToContainer } from "../../engine";
+import {
+  runModuleOperation,
+  errorMessage,
+  errorText,
+  type OperationServices,
+} from "./moduleOperation";
+
+export const fileEncryptWaitMs = 800;
+
+export function useFileEncryptModule(services: OperationServices) {
+  const [fileToEncrypt, setFileToEncrypt] = useState<File | null>(null);
+  const [fileEncryptPassword, setFileEncryptPassword] = useState("");
+  const [showFileEncryptPassword, setShowFileEncryptPassword] = useState(false);
+  const [isEncryptingFile, setIsEncryptingFile] = useState(false);
+  const [encryptedFileBlob, setEncryptedFileBlob] = useState<Blob | null>(null);
+  const [encryptedFileName, setEncryptedFileName] = useState("");
+  const fileToEncryptRef = useRef<HTMLInputElement>(null);
+
+  function runFileEncrypt(): Promise<void> {
+    const file = fileToEncrypt;
+    const password = fileEncryptPassword;
+    return runModuleOperation(services, {
+      refusals: [
+        [file === null, "Encryption cancelled: Select a file first."],
+        [password === "", "Encryption cancelled: Enter a protection password."],
+      ],
+      setBusy: setIsEncryptingFile,
+      begin: () => {
+        setEncryptedFileBlob(null);
+        services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
+      },
+      waitMs: fileEncryptWaitMs,
+      work: () => encryptFileToContainer(file!, password),
+      succeed: (container) => {
+        const outputName = file!.name + ".hcipher";
+        setEncryptedFileBlob(container);
+        setEncryptedFileName(outputName);
+        return {
+          statusMessage:
+            "File encrypted successfully. Use the Download Container button to save it.",
+          log: `File "${file!.name}" encrypted successfully into "${outputName}".`,
+        };
+      },
+      fail: (error) => ({
+        statusMessage: "File encryption failed: " + (errorMessage(error) || "Unknown error"),
+        log: "File encryption error: " + errorText(error),
+      }),
+    });
+  }
+
+  function resetFileEncrypt() {
+    setFileToEncrypt(null);
+    setEncryptedFileBlob(null);
+    setFileEncryptPassword("");
+    services.setSecurityStatus("idle");
+    if (fileToEncryptRef.current) fileToEncryptRef.current.value = "";
+    services.addLog("info", "File encryption form reset.");
+  }
+
+  return {
+    fileToEncrypt,
+    setFileToEncrypt,
+    fileEncryptPassword,
+    setFileEncryptPassword,
+    showFileEncryptPassword,
+    setShowFileEncryptPassword,
+    isEncryptingFile,
+    encryptedFileBlob,
+    setEncryptedFileBlob,
+    encryptedFileName,
+    fileToEncryptRef,
+    runFileEncrypt,
+    resetFileEncrypt,
+  };
+}

@@ -1,0 +1,19 @@
+import { useCallback, useState } from "react";
+import type { Toast } from "./types";
+
+export const toastDurationMs = 4000;
+
+export type ShowToast = (message: string, type?: string) => void;
+
+export function useToast() {
+  const [toast, setToast] = useState<Toast | null>(null);
+
+  // Every call starts its own timer and none is cancelled: the first timer to run out
+  // removes whatever notification is then on screen.
+  const showToast: ShowToast = useCallback((message, type = "success") => {
+    setToast({ message, type });
+    setTimeout(() => setToast(null), toastDurationMs);
+  }, []);
+
+  return { toast, showToast };
+}
