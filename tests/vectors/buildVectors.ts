@@ -1,0 +1,399 @@
+// Builds every shared test vector with Node's own crypto module, independently of the engine.
+// Salts and IVs come from a hash of each case's name, so the files are the same on every run.
+import { createHash } from "node:crypto";
+import { sealBytes } from "./nodeCipher";
+
+export const PASSWORD = "correct horse battery staple";
+export const UNICODE_PASSWORD = "Pässwörd 🔑 ";
+export const WRONG_PASSWORD = "correct horse battery stapler";
+
+export const TEXT_DECRYPTION_FAILED = "Incorrect password or corrupt data. Decryption failed.";
+export const NOT_A_BLOCK =
+  "The text block does not contain a valid Harbor Cipher signature or format.";
+export const MISSING_METADATA =
+  "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.";
+export const INVALID_HEX = "Invalid hexadecimal format.";
+export const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
+export const BAD_SIGNATURE =
+  "Invalid file signature. This file was not encrypted by Harbor Cipher.";
+export const FILE_DECRYPTION_FAILED =
+  "Incorrect password or corrupted file. Failed to decrypt the file.";
+
+/** A text-block case: the file holds what a user would paste; `text` or `error` is expected. */
+export interface TextBlockVector {
+  file: string;
+  password: string;
+  text?: string;
+  error?: string;
+}
+
+/**
+ * A container case. On success `fileName` and `mimeType` are null when the field must be
+ * absent, `blobType` is the restored blob's type and `contentHex` its bytes.
+ */
+export interface ContainerVector {
+  file: string;
+  password: string;
+  fileName?: string | null;
+  mimeType?: string | null;
+  blobType?: string;
+  contentHex?: string;
+  error?: string;
+}
+
+export interface VectorIndex {
+  textBlocks: TextBlockVector[];
+  containers: ContainerVector[];
+}
+
+export interface Vectors {
+  files: Map<string, Uint8Array>;
+  index: VectorIndex;
+}
+
+function fixedBytes(label: string, length: number): Buffer {
+  return createHash("sha256").update(label).digest().subarray(0, length);
+}
+
+interface Sealed {
+  salt: string;
+  iv: string;
+  sealed: string;
+}
+
+function sealHex(
+  label: string,
+  plain: Uint8Array,
+  password = PASSWORD,
+  saltLength = 16,
+  ivLength = 12,
+): Sealed {
+  const salt = fixedBytes(`${label}/salt`, saltLength);
+  const iv = fixedBytes(`${label}/iv`, ivLength);
+  const sealed = sealBytes(password, salt, iv, plain);
+  return { salt: salt.toString("hex"), iv: iv.toString("hex"), sealed: sealed.toString("hex") };
+}
+
+function blockLines(s: Sealed): string[] {
+  return [
+    "-----BEGIN HARBOR CIPHER TEXT-----",
+    "Version: 1.0",
+    "Algorithm: AES-GCM-256",
+    "KDF: PBKDF2-HMAC-SHA256 (100000 iter)",
+    `Salt: ${s.salt}`,
+    `IV: ${s.iv}`,
+    "",
+    s.sealed,
+    "-----END HARBOR CIPHER TEXT-----",
+  ];
+}
+
+const utf8 = (text: string) => Buffer.from(text, "utf8");
+
+function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
+  const cases: TextBlockVector[] = [];
+  const add = (file: string, content: string, expected: Omit<TextBlockVector, "file">) => {
+    files.set(file, utf8(content));
+    cases.push({ file, ...expected });
+  };
+  const ok = (text: string, password = PASSWORD) => ({ password, text });
+  const fails = (error: string, password = PASSWORD) => ({ password, error });
+
+  const basicText = "Meet at the harbour at dawn.";
+  const basic = sealHex("basic", utf8(basicText));
+  add("good_basic_block.txt", blockLines(basic).join("\n"), ok(basicText));
+  cases.push({ file: "good_basic_block.txt", ...fails(TEXT_DECRYPTION_FAILED, WRONG_PASSWORD) });
+
+  const unicodeText = "  Grüße, 世界 😀\nline two\r\n\ttabbed  ";
+  const unicode = sealHex("unicode", utf8(unicodeText), UNICODE_PASSWORD);
+  add(
+    "good_unicode_block.txt",
+    blockLines(unicode).join("\n"),
+    ok(unicodeText, UNICODE_PASSWORD),
+  );
+  add("good_empty_text_block.txt", blockLines(sealHex("empty", new Uint8Array())).join("\n"), ok(""));
+  const bom = sealHex("bom", Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8("after the mark")]));
+  add("good_bom_text_block.txt", blockLines(bom).join("\n"), ok("after the mark"));
+  const malformed = sealHex("malformed", Buffer.from([0x61, 0xff, 0x62, 0xc3]));
+  add("good_malformed_utf8_block.txt", blockLines(malformed).join("\n"), ok("a\uFFFDb\uFFFD"));
+
+  add("good_crlf_block.txt", blockLines(basic).join("\r\n") + "\r\n", ok(basicText));
+  add(
+    "good_surrounding_blank_lines_block.txt",
+    `\n\n \t\u00a0\n${blockLines(basic).join("\n")}\n\n   \u3000\n`,
+    ok(basicText),
+  );
+  const split = basic.sealed.toUpperCase().match(/.{1,16}/g)!.map((part) => `  ${part.slice(0, 8)} ${part.slice(8)}\t`);
+  add(
+    "good_split_payload_block.txt",
+    [...blockLines(basic).slice(0, 7), ...split, blockLines(basic)[8]].join("\n"),
+    ok(basicText),
+  );
+  const lines = blockLines(basic);
+  add("good_headers_removed_block.txt", [lines[0], ...lines.slice(4)].join("\n"), ok(basicText));
+  add(
+    "good_headers_changed_block.txt",
+    [lines[0], "Version: 9.9", "KDF: PBKDF2-HMAC-SHA256 (1 iter)", ...lines.slice(4)].join("\n"),
+    ok(basicText),
+  );
+  add(
+    "good_salt_after_payload_block.txt",
+    [lines[0], lines[5], "", basic.sealed, lines[4], lines[8]].join("\n"),
+    ok(basicText),
+  );
+  add(
+    "good_text_above_marker_block.txt",
+    `Forwarded message\nFrom: the harbour master\n${lines.join("\n")}`,
+    ok(basicText),
+  );
+  const second = sealHex("second", utf8("second block"));
+  add(
+    "good_two_blocks.txt",
+    `${lines.join("\n")}\n\n${blockLines(second).join("\n")}`,
+    ok(basicText),
+  );
+  add(
+    "good_json_form.json",
+    JSON.stringify({ version: 1, salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed }, null, 2),
+    ok(basicText),
+  );
+  cases.push({ file: "good_json_form.json", ...fails(TEXT_DECRYPTION_FAILED, WRONG_PASSWORD) });
+  const oddLengths = sealHex("odd lengths", utf8("salt of 8, IV of 16"), PASSWORD, 8, 16);
+  add(
+    "good_json_other_salt_and_iv_lengths.json",
+    JSON.stringify({ salt: oddLengths.salt, iv: oddLengths.iv, ciphertext: oddLengths.sealed }),
+    ok("salt of 8, IV of 16"),
+  );
+  add(
+    "good_json_duplicate_member.json",
+    `{"ciphertext":"00","salt":"${basic.salt}","iv":"${basic.iv}","ciphertext":"${basic.sealed}"}`,
+    ok(basicText),
+  );
+
+  add("fail_no_empty_line_block.txt", lines.filter((line) => line !== "").join("\n"), fails(MISSING_METADATA));
+  add("fail_quoted_block.txt", lines.map((line) => `> ${line}`).join("\n"), fails(MISSING_METADATA));
+  add("fail_cr_only_block.txt", lines.join("\r"), fails(MISSING_METADATA));
+  add("fail_cut_before_end_block.txt", lines.slice(0, 8).join("\n"), fails(NOT_A_BLOCK));
+  add("fail_not_a_block.txt", "Dear harbour master, the tide is high.", fails(NOT_A_BLOCK));
+  // The empty line above the marker turns the payload on early, so the header lines join it:
+  // their digits and letters without spaces are 11 + 21 + 34 units, even, and decryption fails.
+  add("fail_blank_above_marker_block.txt", `Note\n\n${lines.join("\n")}`, fails(TEXT_DECRYPTION_FAILED));
+  // With only "Version: 1.0" left, 11 units join the payload and its length turns odd.
+  add(
+    "fail_blank_above_marker_odd_block.txt",
+    `Note\n\n${[lines[0], lines[1], ...lines.slice(4)].join("\n")}`,
+    fails(INVALID_HEX),
+  );
+  add(
+    "fail_markers_inside_json.json",
+    JSON.stringify({
+      salt: basic.salt,
+      iv: basic.iv,
+      ciphertext: basic.sealed,
+      note: "-----BEGIN HARBOR CIPHER TEXT----- -----END HARBOR CIPHER TEXT-----",
+    }),
+    fails(MISSING_METADATA),
+  );
+  add(
+    "fail_json_non_text_members.json",
+    JSON.stringify({ salt: 1234, iv: [basic.iv], ciphertext: { hex: basic.sealed } }),
+    fails(NOT_A_BLOCK),
+  );
+  add(
+    "fail_json_missing_member.json",
+    JSON.stringify({ salt: basic.salt, ciphertext: basic.sealed }),
+    fails(NOT_A_BLOCK),
+  );
+  add(
+    "fail_json_empty_member.json",
+    JSON.stringify({ salt: basic.salt, iv: "", ciphertext: basic.sealed }),
+    fails(NOT_A_BLOCK),
+  );
+  add(
+    "fail_json_nested.json",
+    JSON.stringify({ payload: { salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed } }),
+    fails(NOT_A_BLOCK),
+  );
+  add(
+    "fail_json_array.json",
+    JSON.stringify([{ salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed }]),
+    fails(NOT_A_BLOCK),
+  );
+  add(
+    "fail_json_odd_member.json",
+    JSON.stringify({ salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed.slice(1) }),
+    fails(INVALID_HEX),
+  );
+  add(
+    "fail_odd_salt_block.txt",
+    blockLines({ ...basic, salt: `${basic.salt}0` }).join("\n"),
+    fails(INVALID_HEX),
+  );
+  // A blank IV member decodes to no bytes, which no cipher takes.
+  add(
+    "fail_json_blank_iv.json",
+    JSON.stringify({ salt: basic.salt, iv: " ", ciphertext: basic.sealed }),
+    fails(TEXT_DECRYPTION_FAILED),
+  );
+  const tampered = basic.sealed.slice(0, 10) + (basic.sealed[10] === "0" ? "1" : "0") + basic.sealed.slice(11);
+  add(
+    "fail_tampered_payload_block.txt",
+    blockLines({ ...basic, sealed: tampered }).join("\n"),
+    fails(TEXT_DECRYPTION_FAILED),
+  );
+  add(
+    "fail_short_sealed_block.txt",
+    blockLines({ ...basic, sealed: basic.sealed.slice(0, 30) }).join("\n"),
+    fails(TEXT_DECRYPTION_FAILED),
+  );
+  return cases;
+}
+
+const SIGNATURE = Buffer.from("HARBORCIPHER", "ascii");
+
+function innerPlaintext(metadata: Uint8Array, content: Uint8Array, declaredLength = metadata.length) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(declaredLength);
+  return Buffer.concat([length, metadata, content]);
+}
+
+function container(label: string, inner: Uint8Array, password = PASSWORD, version = 1): Buffer {
+  const salt = fixedBytes(`${label}/salt`, 16);
+  const iv = fixedBytes(`${label}/iv`, 12);
+  return Buffer.concat([SIGNATURE, Buffer.from([version]), salt, iv, sealBytes(password, salt, iv, inner)]);
+}
+
+function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
+  const cases: ContainerVector[] = [];
+  const add = (
+    file: string,
+    bytes: Uint8Array,
+    expected: Omit<ContainerVector, "file" | "password"> & { password?: string },
+  ) => {
+    files.set(file, bytes);
+    cases.push({ file, password: PASSWORD, ...expected });
+  };
+  const restores = (fileName: string | null, mimeType: string | null, blobType: string, content: Uint8Array) => ({
+    fileName,
+    mimeType,
+    blobType,
+    contentHex: Buffer.from(content).toString("hex"),
+  });
+  const fails = (error: string) => ({ error });
+  const meta = (json: string) => utf8(json);
+
+  const notes = utf8("Tide tables\nHigh water 06:12\n");
+  const textFile = container("text file", innerPlaintext(meta('{"name":"harbour-notes.txt","type":"text/plain"}'), notes));
+  add("good_text_file.hcipher", textFile, restores("harbour-notes.txt", "text/plain", "text/plain", notes));
+  cases.push({ file: "good_text_file.hcipher", password: WRONG_PASSWORD, error: FILE_DECRYPTION_FAILED });
+  add(
+    "good_empty_one_letter.hcipher",
+    container("empty", innerPlaintext(meta('{"name":"a","type":"application/octet-stream"}'), new Uint8Array())),
+    restores("a", "application/octet-stream", "application/octet-stream", new Uint8Array()),
+  );
+  const allBytes = Uint8Array.from({ length: 256 }, (_, i) => i);
+  add(
+    "good_binary_content.hcipher",
+    container("binary", innerPlaintext(meta('{"name":"bytes.dat","type":"application/octet-stream"}'), allBytes), UNICODE_PASSWORD),
+    { ...restores("bytes.dat", "application/octet-stream", "application/octet-stream", allBytes), password: UNICODE_PASSWORD },
+  );
+  const escapedName = 'say "hi" \\ back\tslash\u0001 ñandú 😀.bin';
+  add(
+    "good_escaped_name.hcipher",
+    container(
+      "escaped",
+      innerPlaintext(meta('{"name":"say \\"hi\\" \\\\ back\\tslash\\u0001 ñandú 😀.bin","type":"Application/X-Custom"}'), notes),
+    ),
+    restores(escapedName, "Application/X-Custom", "application/x-custom", notes),
+  );
+  add(
+    "good_metadata_without_type.hcipher",
+    container("no type", innerPlaintext(meta('{"name":"x.txt"}'), notes)),
+    restores("x.txt", null, "", notes),
+  );
+  add(
+    "good_metadata_without_name.hcipher",
+    container("no name", innerPlaintext(meta('{"type":"text/plain"}'), notes)),
+    restores(null, "text/plain", "text/plain", notes),
+  );
+  add(
+    "good_metadata_number.hcipher",
+    container("number", innerPlaintext(meta("42"), notes)),
+    restores(null, null, "", notes),
+  );
+  add(
+    "good_metadata_array.hcipher",
+    container("array", innerPlaintext(meta('["x.txt","text/plain"]'), notes)),
+    restores(null, null, "", notes),
+  );
+  add(
+    "good_metadata_non_text_members.hcipher",
+    container("non-text", innerPlaintext(meta('{"name":7,"type":{"main":"text"}}'), notes)),
+    restores(null, null, "", notes),
+  );
+  add(
+    "good_metadata_with_spaces_and_bom.hcipher",
+    container(
+      "spaces",
+      innerPlaintext(Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), meta(' { "type" : "text/plain" , "name" : "n.txt" } ')]), notes),
+    ),
+    restores("n.txt", "text/plain", "text/plain", notes),
+  );
+  add(
+    "good_malformed_utf8_in_name.hcipher",
+    container("malformed name", innerPlaintext(Buffer.concat([meta('{"name":"na'), Buffer.from([0xff]), meta('me","type":"text/plain"}')]), notes)),
+    restores("na\uFFFDme", "text/plain", "text/plain", notes),
+  );
+  add(
+    "good_non_ascii_type.hcipher",
+    container("non-ascii type", innerPlaintext(meta('{"name":"n.txt","type":"text/plain; charset=ñ"}'), notes)),
+    restores("n.txt", "text/plain; charset=ñ", "", notes),
+  );
+
+  add("fail_too_small_40.hcipher", textFile.subarray(0, 40), fails(TOO_SMALL));
+  add("fail_header_only_41.hcipher", textFile.subarray(0, 41), fails(FILE_DECRYPTION_FAILED));
+  add("fail_body_shorter_than_tag.hcipher", textFile.subarray(0, 51), fails(FILE_DECRYPTION_FAILED));
+  add("fail_tag_only_57.hcipher", container("tag only", new Uint8Array()), fails(FILE_DECRYPTION_FAILED));
+  add("fail_inner_three_bytes.hcipher", container("three bytes", Buffer.from([0, 0, 0])), fails(FILE_DECRYPTION_FAILED));
+  add(
+    "fail_metadata_length_overflow.hcipher",
+    container("overflow", innerPlaintext(meta('{"name":"a","type":"b"}'), notes, 1000)),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  add(
+    "fail_metadata_length_max.hcipher",
+    container("max length", innerPlaintext(meta('{"name":"a","type":"b"}'), notes, 0xffffffff)),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  add("fail_metadata_null.hcipher", container("null", innerPlaintext(meta("null"), notes)), fails(FILE_DECRYPTION_FAILED));
+  add(
+    "fail_metadata_malformed_utf8_outside_string.hcipher",
+    container("malformed outside", innerPlaintext(Buffer.concat([meta('{"name":"a",'), Buffer.from([0xff]), meta('"type":"b"}')]), notes)),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  const metadataOfTextFile = meta('{"name":"harbour-notes.txt","type":"text/plain"}');
+  for (const version of [0, 2, 255]) {
+    add(
+      `fail_version_${version}.hcipher`,
+      container(`version ${version}`, innerPlaintext(metadataOfTextFile, notes), PASSWORD, version),
+      fails(`Unsupported file version: ${version}`),
+    );
+  }
+  add("fail_plain_text.hcipher", utf8("This is a plain text file that was only renamed.\n"), fails(BAD_SIGNATURE));
+  add(
+    "fail_lowercase_signature.hcipher",
+    Buffer.concat([utf8("harborcipher"), textFile.subarray(12)]),
+    fails(BAD_SIGNATURE),
+  );
+  const tamperedFile = Buffer.from(textFile);
+  tamperedFile[tamperedFile.length - 1]! ^= 0x01;
+  add("fail_tampered_tag.hcipher", tamperedFile, fails(FILE_DECRYPTION_FAILED));
+  return cases;
+}
+
+export function buildVectors(): Vectors {
+  const files = new Map<string, Uint8Array>();
+  const textBlocks = textBlockVectors(files);
+  const containers = containerVectors(files);
+  return { files, index: { textBlocks, containers } };
+}
