@@ -1,0 +1,114 @@
+#include "gtk/main_window.h"
+
+#include <string>
+
+#include "core/app_origin.h"
+#include "gtk/file_chooser.h"
+#include "gtk/window_icon_texture.h"
+
+namespace hc {
+namespace {
+
+GtkWindow* window_of(gpointer window) { return GTK_WINDOW(window); }
+
+WebKitWebView* web_view_of(gpointer window) {
+  return WEBKIT_WEB_VIEW(gtk_window_get_child(window_of(window)));
+}
+
+void close_window(GSimpleAction*, GVariant*, gpointer window) {
+  gtk_window_close(window_of(window));
+}
+
+void minimize(GSimpleAction*, GVariant*, gpointer window) {
+  gtk_window_minimize(window_of(window));
+}
+
+void zoom(GSimpleAction*, GVariant*, gpointer window) {
+  if (gtk_window_is_maximized(window_of(window))) {
+    gtk_window_unmaximize(window_of(window));
+  } else {
+    gtk_window_maximize(window_of(window));
+  }
+}
+
+void toggle_full_screen(GSimpleAction*, GVariant*, gpointer window) {
+  if (gtk_window_is_fullscreen(window_of(window))) {
+    gtk_window_unfullscreen(window_of(window));
+  } else {
+    gtk_window_fullscreen(window_of(window));
+  }
+}
+
+// The Edit items act on the page's focused text through the web view's editing commands.
+template <const char* command>
+void edit(GSimpleAction*, GVariant*, gpointer window) {
+  webkit_web_view_execute_editing_command(web_view_of(window), command);
+}
+
+constexpr char kUndo[] = WEBKIT_EDITING_COMMAND_UNDO;
+constexpr char kRedo[] = WEBKIT_EDITING_COMMAND_REDO;
+constexpr char kCut[] = WEBKIT_EDITING_COMMAND_CUT;
+constexpr char kCopy[] = WEBKIT_EDITING_COMMAND_COPY;
+constexpr char kPaste[] = WEBKIT_EDITING_COMMAND_PASTE;
+constexpr char kSelectAll[] = WEBKIT_EDITING_COMMAND_SELECT_ALL;
+
+void add_window_actions(GtkWindow* window) {
+  const GActionEntry actions[] = {
+      {"close", close_window, nullptr, nullptr, nullptr, {}},
+      {"minimize", minimize, nullptr, nullptr, nullptr, {}},
+      {"zoom", zoom, nullptr, nullptr, nullptr, {}},
+      {"toggle-full-screen", toggle_full_screen, nullptr, nullptr, nullptr, {}},
+      {"undo", edit<kUndo>, nullptr, nullptr, nullptr, {}},
+      {"redo", edit<kRedo>, nullptr, nullptr, nullptr, {}},
+      {"cut", edit<kCut>, nullptr, nullptr, nullptr, {}},
+      {"copy", edit<kCopy>, nullptr, nullptr, nullptr, {}},
+      {"paste", edit<kPaste>, nullptr, nullptr, nullptr, {}},
+      {"select-all", edit<kSelectAll>, nullptr, nullptr, nullptr, {}},
+  };
+  g_action_map_add_action_entries(G_ACTION_MAP(window), actions, G_N_ELEMENTS(actions), window);
+}
+
+// The page starts afresh in the same window when its content process dies.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer) {
+  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(view);
+}
+
+WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSession* session) {
+  WebKitSettings* web_settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(web_settings, settings.script);
+  webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session,
+                                            "settings", web_settings, nullptr));
+  g_object_unref(web_settings);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  use_system_file_chooser(view);
+  return view;
+}
+
+}  // namespace
+
+void open_main_window(GtkApplication* app, const ApplicationContext& context,
+                      WebKitNetworkSession* session) {
+  const MainWindowSettings& settings = context.main_window;
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app));
+  gtk_widget_set_name(GTK_WIDGET(window), std::string(settings.label).c_str());
+  gtk_window_set_title(window, std::string(settings.title).c_str());
+  gtk_window_set_default_size(window, settings.content_width, settings.content_height);
+  gtk_window_set_resizable(window, settings.resizable);
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+  show_window_icon(window, context.icon);
+  add_window_actions(window);
+
+  WebKitWebView* view = create_web_view(context.web_view, session);
+  gtk_window_set_child(window, GTK_WIDGET(view));
+  if (settings.maximized) gtk_window_maximize(window);
+  if (settings.full_screen) gtk_window_fullscreen(window);
+  gtk_window_present(window);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+
+  const std::string page = std::string(kOrigin) + "/" + std::string(settings.page);
+  webkit_web_view_load_uri(view, page.c_str());
+}
+
+}  // namespace hc

@@ -1,0 +1,66 @@
+#include "gtk/shell_application.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "gtk/app_menu.h"
+#include "gtk/downloads.h"
+#include "gtk/main_window.h"
+#include "gtk/origin_scheme.h"
+
+namespace hc {
+namespace {
+
+struct ShellState {
+  const ApplicationContext* context;
+  WebKitNetworkSession* session = nullptr;
+};
+
+// Site data lives in the user's data directory, so local storage survives a restart.
+WebKitNetworkSession* persistent_session(const ApplicationIdentity& identity) {
+  const std::string name(identity.identifier);
+  char* data = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
+  char* cache = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
+  WebKitNetworkSession* session = webkit_network_session_new(data, cache);
+  g_free(data);
+  g_free(cache);
+  return session;
+}
+
+void on_startup(GtkApplication* app, ShellState* state) { install_app_menu(app, *state->context); }
+
+void on_activate(GtkApplication* app, ShellState* state) {
+  if (state->session != nullptr) return;  // one window for the life of the process
+  serve_app_origin(webkit_web_context_get_default(), state->context->assets);
+  state->session = persistent_session(state->context->identity);
+  save_downloads(state->session);
+  open_main_window(app, *state->context, state->session);
+}
+
+}  // namespace
+
+void run_shell(const ApplicationContext& context) {
+  const std::string identifier(context.identity.identifier);
+  if (!g_application_id_is_valid(identifier.c_str())) {
+    throw std::runtime_error("invalid application identifier " + identifier);
+  }
+  if (!gtk_init_check()) throw std::runtime_error("cannot open a display");
+  g_set_application_name(std::string(context.identity.product_name).c_str());
+
+  ShellState state{&context};
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+  g_signal_connect(app, "startup", G_CALLBACK(on_startup), &state);
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
+  // Arguments are not the application's to read, so GApplication gets none.
+  const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
+  g_object_unref(app);
+  if (state.session != nullptr) g_object_unref(state.session);
+  if (status != 0) {
+    throw std::runtime_error("the event loop ended with status " + std::to_string(status));
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,3 @@
+#include "gtk/run.h"
+
+int main() { return hc::run(); }
