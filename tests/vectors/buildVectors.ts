@@ -106,13 +106,16 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
 
   const unicodeText = "  Grüße, 世界 😀\nline two\r\n\ttabbed  ";
   const unicode = sealHex("unicode", utf8(unicodeText), UNICODE_PASSWORD);
+  add("good_unicode_block.txt", blockLines(unicode).join("\n"), ok(unicodeText, UNICODE_PASSWORD));
   add(
-    "good_unicode_block.txt",
-    blockLines(unicode).join("\n"),
-    ok(unicodeText, UNICODE_PASSWORD),
+    "good_empty_text_block.txt",
+    blockLines(sealHex("empty", new Uint8Array())).join("\n"),
+    ok(""),
   );
-  add("good_empty_text_block.txt", blockLines(sealHex("empty", new Uint8Array())).join("\n"), ok(""));
-  const bom = sealHex("bom", Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8("after the mark")]));
+  const bom = sealHex(
+    "bom",
+    Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8("after the mark")]),
+  );
   add("good_bom_text_block.txt", blockLines(bom).join("\n"), ok("after the mark"));
   const malformed = sealHex("malformed", Buffer.from([0x61, 0xff, 0x62, 0xc3]));
   add("good_malformed_utf8_block.txt", blockLines(malformed).join("\n"), ok("a\uFFFDb\uFFFD"));
@@ -123,7 +126,10 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     `\n\n \t\u00a0\n${blockLines(basic).join("\n")}\n\n   \u3000\n`,
     ok(basicText),
   );
-  const split = basic.sealed.toUpperCase().match(/.{1,16}/g)!.map((part) => `  ${part.slice(0, 8)} ${part.slice(8)}\t`);
+  const split = basic.sealed
+    .toUpperCase()
+    .match(/.{1,16}/g)!
+    .map((part) => `  ${part.slice(0, 8)} ${part.slice(8)}\t`);
   add(
     "good_split_payload_block.txt",
     [...blockLines(basic).slice(0, 7), ...split, blockLines(basic)[8]].join("\n"),
@@ -154,7 +160,11 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
   );
   add(
     "good_json_form.json",
-    JSON.stringify({ version: 1, salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed }, null, 2),
+    JSON.stringify(
+      { version: 1, salt: basic.salt, iv: basic.iv, ciphertext: basic.sealed },
+      null,
+      2,
+    ),
     ok(basicText),
   );
   cases.push({ file: "good_json_form.json", ...fails(TEXT_DECRYPTION_FAILED, WRONG_PASSWORD) });
@@ -170,14 +180,26 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     ok(basicText),
   );
 
-  add("fail_no_empty_line_block.txt", lines.filter((line) => line !== "").join("\n"), fails(MISSING_METADATA));
-  add("fail_quoted_block.txt", lines.map((line) => `> ${line}`).join("\n"), fails(MISSING_METADATA));
+  add(
+    "fail_no_empty_line_block.txt",
+    lines.filter((line) => line !== "").join("\n"),
+    fails(MISSING_METADATA),
+  );
+  add(
+    "fail_quoted_block.txt",
+    lines.map((line) => `> ${line}`).join("\n"),
+    fails(MISSING_METADATA),
+  );
   add("fail_cr_only_block.txt", lines.join("\r"), fails(MISSING_METADATA));
   add("fail_cut_before_end_block.txt", lines.slice(0, 8).join("\n"), fails(NOT_A_BLOCK));
   add("fail_not_a_block.txt", "Dear harbour master, the tide is high.", fails(NOT_A_BLOCK));
   // The empty line above the marker turns the payload on early, so the header lines join it:
   // their digits and letters without spaces are 11 + 21 + 34 units, even, and decryption fails.
-  add("fail_blank_above_marker_block.txt", `Note\n\n${lines.join("\n")}`, fails(TEXT_DECRYPTION_FAILED));
+  add(
+    "fail_blank_above_marker_block.txt",
+    `Note\n\n${lines.join("\n")}`,
+    fails(TEXT_DECRYPTION_FAILED),
+  );
   // With only "Version: 1.0" left, 11 units join the payload and its length turns odd.
   add(
     "fail_blank_above_marker_odd_block.txt",
@@ -235,7 +257,8 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     JSON.stringify({ salt: basic.salt, iv: " ", ciphertext: basic.sealed }),
     fails(TEXT_DECRYPTION_FAILED),
   );
-  const tampered = basic.sealed.slice(0, 10) + (basic.sealed[10] === "0" ? "1" : "0") + basic.sealed.slice(11);
+  const tampered =
+    basic.sealed.slice(0, 10) + (basic.sealed[10] === "0" ? "1" : "0") + basic.sealed.slice(11);
   add(
     "fail_tampered_payload_block.txt",
     blockLines({ ...basic, sealed: tampered }).join("\n"),
@@ -251,7 +274,11 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
 
 const SIGNATURE = Buffer.from("HARBORCIPHER", "ascii");
 
-function innerPlaintext(metadata: Uint8Array, content: Uint8Array, declaredLength = metadata.length) {
+function innerPlaintext(
+  metadata: Uint8Array,
+  content: Uint8Array,
+  declaredLength = metadata.length,
+) {
   const length = Buffer.alloc(4);
   length.writeUInt32BE(declaredLength);
   return Buffer.concat([length, metadata, content]);
@@ -260,7 +287,13 @@ function innerPlaintext(metadata: Uint8Array, content: Uint8Array, declaredLengt
 function container(label: string, inner: Uint8Array, password = PASSWORD, version = 1): Buffer {
   const salt = fixedBytes(`${label}/salt`, 16);
   const iv = fixedBytes(`${label}/iv`, 12);
-  return Buffer.concat([SIGNATURE, Buffer.from([version]), salt, iv, sealBytes(password, salt, iv, inner)]);
+  return Buffer.concat([
+    SIGNATURE,
+    Buffer.from([version]),
+    salt,
+    iv,
+    sealBytes(password, salt, iv, inner),
+  ]);
 }
 
 function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
@@ -273,7 +306,12 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     files.set(file, bytes);
     cases.push({ file, password: PASSWORD, ...expected });
   };
-  const restores = (fileName: string | null, mimeType: string | null, blobType: string, content: Uint8Array) => ({
+  const restores = (
+    fileName: string | null,
+    mimeType: string | null,
+    blobType: string,
+    content: Uint8Array,
+  ) => ({
     fileName,
     mimeType,
     blobType,
@@ -283,26 +321,52 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
   const meta = (json: string) => utf8(json);
 
   const notes = utf8("Tide tables\nHigh water 06:12\n");
-  const textFile = container("text file", innerPlaintext(meta('{"name":"harbour-notes.txt","type":"text/plain"}'), notes));
-  add("good_text_file.hcipher", textFile, restores("harbour-notes.txt", "text/plain", "text/plain", notes));
-  cases.push({ file: "good_text_file.hcipher", password: WRONG_PASSWORD, error: FILE_DECRYPTION_FAILED });
+  const textFile = container(
+    "text file",
+    innerPlaintext(meta('{"name":"harbour-notes.txt","type":"text/plain"}'), notes),
+  );
+  add(
+    "good_text_file.hcipher",
+    textFile,
+    restores("harbour-notes.txt", "text/plain", "text/plain", notes),
+  );
+  cases.push({
+    file: "good_text_file.hcipher",
+    password: WRONG_PASSWORD,
+    error: FILE_DECRYPTION_FAILED,
+  });
   add(
     "good_empty_one_letter.hcipher",
-    container("empty", innerPlaintext(meta('{"name":"a","type":"application/octet-stream"}'), new Uint8Array())),
+    container(
+      "empty",
+      innerPlaintext(meta('{"name":"a","type":"application/octet-stream"}'), new Uint8Array()),
+    ),
     restores("a", "application/octet-stream", "application/octet-stream", new Uint8Array()),
   );
   const allBytes = Uint8Array.from({ length: 256 }, (_, i) => i);
   add(
     "good_binary_content.hcipher",
-    container("binary", innerPlaintext(meta('{"name":"bytes.dat","type":"application/octet-stream"}'), allBytes), UNICODE_PASSWORD),
-    { ...restores("bytes.dat", "application/octet-stream", "application/octet-stream", allBytes), password: UNICODE_PASSWORD },
+    container(
+      "binary",
+      innerPlaintext(meta('{"name":"bytes.dat","type":"application/octet-stream"}'), allBytes),
+      UNICODE_PASSWORD,
+    ),
+    {
+      ...restores("bytes.dat", "application/octet-stream", "application/octet-stream", allBytes),
+      password: UNICODE_PASSWORD,
+    },
   );
   const escapedName = 'say "hi" \\ back\tslash\u0001 ñandú 😀.bin';
   add(
     "good_escaped_name.hcipher",
     container(
       "escaped",
-      innerPlaintext(meta('{"name":"say \\"hi\\" \\\\ back\\tslash\\u0001 ñandú 😀.bin","type":"Application/X-Custom"}'), notes),
+      innerPlaintext(
+        meta(
+          '{"name":"say \\"hi\\" \\\\ back\\tslash\\u0001 ñandú 😀.bin","type":"Application/X-Custom"}',
+        ),
+        notes,
+      ),
     ),
     restores(escapedName, "Application/X-Custom", "application/x-custom", notes),
   );
@@ -335,40 +399,81 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     "good_metadata_with_spaces_and_bom.hcipher",
     container(
       "spaces",
-      innerPlaintext(Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), meta(' { "type" : "text/plain" , "name" : "n.txt" } ')]), notes),
+      innerPlaintext(
+        Buffer.concat([
+          Buffer.from([0xef, 0xbb, 0xbf]),
+          meta(' { "type" : "text/plain" , "name" : "n.txt" } '),
+        ]),
+        notes,
+      ),
     ),
     restores("n.txt", "text/plain", "text/plain", notes),
   );
   add(
     "good_malformed_utf8_in_name.hcipher",
-    container("malformed name", innerPlaintext(Buffer.concat([meta('{"name":"na'), Buffer.from([0xff]), meta('me","type":"text/plain"}')]), notes)),
+    container(
+      "malformed name",
+      innerPlaintext(
+        Buffer.concat([meta('{"name":"na'), Buffer.from([0xff]), meta('me","type":"text/plain"}')]),
+        notes,
+      ),
+    ),
     restores("na\uFFFDme", "text/plain", "text/plain", notes),
   );
   add(
     "good_non_ascii_type.hcipher",
-    container("non-ascii type", innerPlaintext(meta('{"name":"n.txt","type":"text/plain; charset=ñ"}'), notes)),
+    container(
+      "non-ascii type",
+      innerPlaintext(meta('{"name":"n.txt","type":"text/plain; charset=ñ"}'), notes),
+    ),
     restores("n.txt", "text/plain; charset=ñ", "", notes),
   );
 
   add("fail_too_small_40.hcipher", textFile.subarray(0, 40), fails(TOO_SMALL));
   add("fail_header_only_41.hcipher", textFile.subarray(0, 41), fails(FILE_DECRYPTION_FAILED));
-  add("fail_body_shorter_than_tag.hcipher", textFile.subarray(0, 51), fails(FILE_DECRYPTION_FAILED));
-  add("fail_tag_only_57.hcipher", container("tag only", new Uint8Array()), fails(FILE_DECRYPTION_FAILED));
-  add("fail_inner_three_bytes.hcipher", container("three bytes", Buffer.from([0, 0, 0])), fails(FILE_DECRYPTION_FAILED));
+  add(
+    "fail_body_shorter_than_tag.hcipher",
+    textFile.subarray(0, 51),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  add(
+    "fail_tag_only_57.hcipher",
+    container("tag only", new Uint8Array()),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  add(
+    "fail_inner_three_bytes.hcipher",
+    container("three bytes", Buffer.from([0, 0, 0])),
+    fails(FILE_DECRYPTION_FAILED),
+  );
+  // The metadata alone is valid JSON, so only the length check can refuse these two.
   add(
     "fail_metadata_length_overflow.hcipher",
-    container("overflow", innerPlaintext(meta('{"name":"a","type":"b"}'), notes, 1000)),
+    container("overflow", innerPlaintext(meta('{"name":"a","type":"b"}'), new Uint8Array(), 1000)),
     fails(FILE_DECRYPTION_FAILED),
   );
   add(
     "fail_metadata_length_max.hcipher",
-    container("max length", innerPlaintext(meta('{"name":"a","type":"b"}'), notes, 0xffffffff)),
+    container(
+      "max length",
+      innerPlaintext(meta('{"name":"a","type":"b"}'), new Uint8Array(), 0xffffffff),
+    ),
     fails(FILE_DECRYPTION_FAILED),
   );
-  add("fail_metadata_null.hcipher", container("null", innerPlaintext(meta("null"), notes)), fails(FILE_DECRYPTION_FAILED));
+  add(
+    "fail_metadata_null.hcipher",
+    container("null", innerPlaintext(meta("null"), notes)),
+    fails(FILE_DECRYPTION_FAILED),
+  );
   add(
     "fail_metadata_malformed_utf8_outside_string.hcipher",
-    container("malformed outside", innerPlaintext(Buffer.concat([meta('{"name":"a",'), Buffer.from([0xff]), meta('"type":"b"}')]), notes)),
+    container(
+      "malformed outside",
+      innerPlaintext(
+        Buffer.concat([meta('{"name":"a",'), Buffer.from([0xff]), meta('"type":"b"}')]),
+        notes,
+      ),
+    ),
     fails(FILE_DECRYPTION_FAILED),
   );
   const metadataOfTextFile = meta('{"name":"harbour-notes.txt","type":"text/plain"}');
@@ -379,7 +484,11 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
       fails(`Unsupported file version: ${version}`),
     );
   }
-  add("fail_plain_text.hcipher", utf8("This is a plain text file that was only renamed.\n"), fails(BAD_SIGNATURE));
+  add(
+    "fail_plain_text.hcipher",
+    utf8("This is a plain text file that was only renamed.\n"),
+    fails(BAD_SIGNATURE),
+  );
   add(
     "fail_lowercase_signature.hcipher",
     Buffer.concat([utf8("harborcipher"), textFile.subarray(12)]),

@@ -20,12 +20,11 @@ export function sealBytes(
 }
 
 /** Opens ciphertext-and-tag; throws when the tag does not verify. */
-export function openBytes(
-  key: Uint8Array,
-  iv: Uint8Array,
-  sealed: Uint8Array,
-): Buffer {
+export function openBytes(key: Uint8Array, iv: Uint8Array, sealed: Uint8Array): Buffer {
   const decipher = createDecipheriv("aes-256-gcm", key, iv);
   decipher.setAuthTag(sealed.subarray(sealed.length - TAG_LENGTH));
-  return Buffer.concat([decipher.update(sealed.subarray(0, sealed.length - TAG_LENGTH)), decipher.final()]);
+  return Buffer.concat([
+    decipher.update(sealed.subarray(0, sealed.length - TAG_LENGTH)),
+    decipher.final(),
+  ]);
 }
