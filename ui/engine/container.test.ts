@@ -1,7 +1,7 @@
 import fc from "fast-check";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { nodeKey, openBytes } from "../../tests/vectors/nodeCipher";
-import { blobTypeOf, encodeContainerMetadata } from "./containerMetadata";
+import { encodeContainerMetadata } from "./containerMetadata";
 import { decryptContainer, EngineError, encryptFileToContainer } from "./index";
 
 const PASSWORD = "quay-side 7 ñ";
@@ -205,19 +205,5 @@ describe("decryptContainer", () => {
     const deriveKey = vi.spyOn(globalThis.crypto.subtle, "deriveKey");
     expect(await failureOf(decryptContainer(new Blob([bytes]), PASSWORD))).toBe(message);
     expect(deriveKey).not.toHaveBeenCalled();
-  });
-});
-
-describe("the restored blob's type", () => {
-  it.each([
-    ["text/plain", "text/plain"],
-    ["Text/HTML; Charset=UTF-8", "text/html; charset=utf-8"],
-    [" ~printable~ ", " ~printable~ "],
-    ["text/plain\u007f", ""],
-    ["text/\tplain", ""],
-    ["text/plainé", ""],
-    [undefined, ""],
-  ])("of a stored %j is %j", (stored, tag) => {
-    expect(blobTypeOf(stored)).toBe(tag);
   });
 });

@@ -37,10 +37,3 @@ export function decodeContainerMetadata(bytes: Uint8Array): Partial<ContainerMet
     ...(type === undefined ? {} : { type }),
   };
 }
-
-/** The File API's rule for a blob's type: empty unless every character is printable ASCII,
- * then lower-cased. */
-export function blobTypeOf(type: string | undefined): string {
-  if (type === undefined || /[^\u0020-\u007E]/.test(type)) return "";
-  return type.toLowerCase();
-}

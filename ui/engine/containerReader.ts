@@ -7,7 +7,6 @@ import {
   VERSION_OFFSET,
   hasSignature,
 } from "./containerFormat";
-import { blobTypeOf } from "./containerMetadata";
 import { EngineError } from "./engineError";
 import { unpackInnerPlaintext } from "./innerPlaintext";
 
@@ -31,7 +30,9 @@ export async function decryptContainer(file: Blob, password: string): Promise<De
   if (unpacked === null) throw new EngineError(DECRYPTION_FAILED);
   const { metadata, content } = unpacked;
   return {
-    fileBlob: new Blob([content], { type: blobTypeOf(metadata.type) }),
+    // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
+    // type holds anything outside printable ASCII.
+    fileBlob: new Blob([content], { type: metadata.type ?? "" }),
     ...(metadata.name === undefined ? {} : { fileName: metadata.name }),
     ...(metadata.type === undefined ? {} : { mimeType: metadata.type }),
   };
