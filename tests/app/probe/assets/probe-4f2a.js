@@ -21,14 +21,23 @@ async function cryptoFindings() {
     "deriveKey",
   ]);
   const key = await crypto.subtle.deriveKey(
-    { name: "PBKDF2", salt: crypto.getRandomValues(new Uint8Array(16)), iterations: 1000, hash: "SHA-256" },
+    {
+      name: "PBKDF2",
+      salt: crypto.getRandomValues(new Uint8Array(16)),
+      iterations: 1000,
+      hash: "SHA-256",
+    },
     base,
     { name: "AES-GCM", length: 256 },
     false,
     ["encrypt", "decrypt"],
   );
   const iv = crypto.getRandomValues(new Uint8Array(12));
-  const sealed = await crypto.subtle.encrypt({ name: "AES-GCM", iv }, key, encoder.encode("harbor"));
+  const sealed = await crypto.subtle.encrypt(
+    { name: "AES-GCM", iv },
+    key,
+    encoder.encode("harbor"),
+  );
   const opened = await crypto.subtle.decrypt({ name: "AES-GCM", iv }, key, sealed);
   return {
     sha256: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join(""),

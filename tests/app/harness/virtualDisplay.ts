@@ -1,0 +1,152 @@
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { run, waitFor } from "./run";
+import { killOnExit } from "./cleanup";
+
+export interface Screenshot {
+  width: number;
+  height: number;
+  /** Three bytes a pixel, rows from top to bottom. */
+  rgb: Buffer;
+}
+
+export interface WindowGeometry {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** An Xvfb server on a free display number with a window manager, as a desktop would have. */
+export interface VirtualDisplay {
+  /** The DISPLAY value, ":N". */
+  display: string;
+  width: number;
+  height: number;
+  /** The id of the visible window whose title is exactly `title`, once it is mapped. */
+  waitForWindow(title: string, timeoutMs?: number): Promise<string>;
+  windowGeometry(windowId: string): Promise<WindowGeometry>;
+  /** The window's _NET_WM_STATE atoms, such as "_NET_WM_STATE_MAXIMIZED_VERT". */
+  windowState(windowId: string): Promise<string[]>;
+  /** xprop's text for one property of the window. */
+  windowProperty(windowId: string, property: string): Promise<string>;
+  windowTitle(windowId: string): Promise<string>;
+  /** Leaves the maximized state through the window manager. */
+  restoreWindow(windowId: string): Promise<void>;
+  /** Asks the window manager to close the window, as its close button does. */
+  closeWindow(windowId: string): Promise<void>;
+  /** Focuses the window and types a key combination in xdotool's form ("ctrl+q"). */
+  pressKeys(windowId: string, keys: string): Promise<void>;
+  screenshot(): Promise<Screenshot>;
+  /** Saves the whole screen as a PNG, for looking at a failure. */
+  savePng(path: string): Promise<void>;
+  stop(): Promise<void>;
+}
+
+const screen = { width: 1280, height: 800 };
+
+function readDisplayNumber(xvfb: ChildProcess): Promise<string> {
+  return new Promise((resolve, reject) => {
+    let text = "";
+    const pipe = xvfb.stdio[3] as NodeJS.ReadableStream;
+    pipe.on("data", (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes("\n")) resolve(`:${text.trim()}`);
+    });
+    xvfb.once("exit", (code) => reject(new Error(`Xvfb exited with ${code} before it was ready`)));
+    xvfb.once("error", reject);
+  });
+}
+
+function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.once("exit", () => resolve());
+    child.kill("SIGTERM");
+  });
+}
+
+export async function startVirtualDisplay(): Promise<VirtualDisplay> {
+  // -displayfd lets the server pick a free display number and report it.
+  const xvfb = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`, "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+  );
+  killOnExit(xvfb);
+  const display = await readDisplayNumber(xvfb);
+
+  // The window manager gets a home of its own, so no user settings reach it.
+  const wmHome = await mkdtemp(join(tmpdir(), "harbor-cipher-wm-"));
+  const env = { PATH: process.env.PATH, HOME: wmHome, DISPLAY: display, LANG: "C.UTF-8" };
+  const windowManager = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
+  killOnExit(windowManager);
+  await waitFor("the window manager", async () => {
+    const out = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], env);
+    return out.toString().includes("window id") ? true : undefined;
+  });
+
+  const x = (command: string, ...args: string[]) => run(command, args, env);
+
+  return {
+    display,
+    ...screen,
+    waitForWindow: (title, timeoutMs = 30_000) =>
+      waitFor(
+        `the window "${title}"`,
+        async () => {
+          const escaped = title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+          const out = await x("xdotool", "search", "--onlyvisible", "--name", `^${escaped}$`);
+          return out.toString().trim().split("\n")[0] || undefined;
+        },
+        timeoutMs,
+      ),
+    windowGeometry: async (windowId) => {
+      const out = (await x("xwininfo", "-id", windowId)).toString();
+      const field = (name: string) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(out)?.[1]);
+      return {
+        x: field("Absolute upper-left X"),
+        y: field("Absolute upper-left Y"),
+        width: field("Width"),
+        height: field("Height"),
+      };
+    },
+    windowProperty: async (windowId, property) =>
+      (await x("xprop", "-id", windowId, property)).toString(),
+    windowState: async (windowId) => {
+      const out = (await x("xprop", "-id", windowId, "_NET_WM_STATE")).toString();
+      return out.includes("=")
+        ? out
+            .split("=")[1]!
+            .split(",")
+            .map((atom) => atom.trim())
+        : [];
+    },
+    windowTitle: async (windowId) =>
+      (await x("xdotool", "getwindowname", windowId)).toString().trim(),
+    restoreWindow: async (windowId) => {
+      await x("wmctrl", "-i", "-r", windowId, "-b", "remove,maximized_vert,maximized_horz");
+    },
+    closeWindow: async (windowId) => {
+      await x("wmctrl", "-i", "-c", windowId);
+    },
+    pressKeys: async (windowId, keys) => {
+      await x("xdotool", "windowactivate", "--sync", windowId);
+      await x("xdotool", "key", "--clearmodifiers", keys);
+    },
+    screenshot: async () => {
+      const rgb = await x("import", "-window", "root", "-depth", "8", "rgb:-");
+      return { ...screen, rgb };
+    },
+    savePng: async (path) => {
+      await x("import", "-window", "root", path);
+    },
+    stop: async () => {
+      await stopProcess(windowManager);
+      await stopProcess(xvfb);
+      await rm(wmHome, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,93 @@
+// The probe build serves small pages in place of the user interface and reports, as downloads,
+// what the page found: secure context, Web Cryptography, module scripts loaded cross-origin,
+// the origin's headers, local storage across restarts, and how downloads are named.
+import { createHash } from "node:crypto";
+import { readdir } from "node:fs/promises";
+import { afterAll, afterEach, beforeAll, expect, test } from "vitest";
+import {
+  createAppHome,
+  launchApp,
+  probeBinary,
+  regionsDiffer,
+  waitFor,
+  type AppHome,
+  type RunningApp,
+  type VirtualDisplay,
+  startVirtualDisplay,
+} from "./harness";
+
+let screen: VirtualDisplay;
+let home: AppHome | undefined;
+let app: RunningApp | undefined;
+
+beforeAll(async () => {
+  screen = await startVirtualDisplay();
+});
+
+afterAll(async () => {
+  await screen?.stop();
+});
+
+afterEach(async () => {
+  await app?.stop();
+  await home?.remove();
+  app = undefined;
+  home = undefined;
+});
+
+async function runProbe(appHome: AppHome, reportName: string): Promise<Record<string, unknown>> {
+  app = launchApp({ binary: probeBinary, home: appHome, display: screen.display });
+  const report = JSON.parse((await appHome.waitForDownload(reportName)).toString());
+  await screen.pressKeys(await screen.waitForWindow("Harbor Cipher"), "ctrl+q");
+  expect(await app.exited).toEqual({ code: 0, signal: null });
+  return report;
+}
+
+test("the page's platform survives a restart and downloads are numbered", async () => {
+  home = await createAppHome();
+  const expected = {
+    origin: "hcipher://app",
+    secureContext: true,
+    sha256: createHash("sha256").update("abc").digest("hex"),
+    aesRoundTrip: "harbor",
+    privacy: {
+      status: 200,
+      type: "text/html",
+      allowOrigin: "hcipher://app",
+      title: "probe privacy",
+    },
+    bodyBackground: "rgb(2, 6, 23)",
+  };
+
+  expect(await runProbe(home, "probe-report.json")).toEqual({ ...expected, runs: 1 });
+  expect(await runProbe(home, "probe-report (1).json")).toEqual({ ...expected, runs: 2 });
+
+  // A name that tries to leave the download folder stays inside it.
+  expect(await home.listDownloads()).toEqual([
+    "escape-attempt (1).txt",
+    "escape-attempt.txt",
+    "probe-report (1).json",
+    "probe-report.json",
+  ]);
+  expect((await readdir(home.home)).filter((name) => name.includes("escape"))).toEqual([]);
+  expect((await readdir(home.root)).sort()).toEqual(["home", "runtime"]);
+});
+
+test("zoom shortcuts leave the page as it is", async () => {
+  home = await createAppHome();
+  app = launchApp({ binary: probeBinary, home, display: screen.display });
+  await home.waitForDownload("probe-report.json");
+  const id = await screen.waitForWindow("Harbor Cipher");
+  const area = await screen.windowGeometry(id);
+  const settled = await waitFor("the page to settle", async () => {
+    const first = await screen.screenshot();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return regionsDiffer(first, await screen.screenshot(), area) ? undefined : first;
+  });
+
+  for (const keys of ["ctrl+plus", "ctrl+equal", "ctrl+minus", "ctrl+KP_Add"]) {
+    await screen.pressKeys(id, keys);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  expect(regionsDiffer(settled, await screen.screenshot(), area)).toBe(false);
+});

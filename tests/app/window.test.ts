@@ -1,0 +1,96 @@
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
+import {
+  createAppHome,
+  isCyan,
+  isDarkNavy,
+  launchApp,
+  shareOfPixels,
+  startVirtualDisplay,
+  waitFor,
+  type AppHome,
+  type RunningApp,
+  type VirtualDisplay,
+} from "./harness";
+
+const title = "Harbor Cipher";
+
+let screen: VirtualDisplay;
+let home: AppHome | undefined;
+let app: RunningApp | undefined;
+
+beforeAll(async () => {
+  screen = await startVirtualDisplay();
+});
+
+afterAll(async () => {
+  await screen?.stop();
+});
+
+afterEach(async () => {
+  await app?.stop();
+  await home?.remove();
+  app = undefined;
+  home = undefined;
+});
+
+async function start(args: string[] = []): Promise<string> {
+  home = await createAppHome();
+  app = launchApp({ home, display: screen.display, args });
+  return screen.waitForWindow(title);
+}
+
+describe("the main window", () => {
+  test("opens maximized with its icon, paints the page and ignores arguments", async () => {
+    const id = await start(["--help", "--gapplication-service", "notes.txt"]);
+    expect(await screen.windowTitle(id)).toBe(title);
+    expect(await screen.windowProperty(id, "_NET_WM_ICON")).toContain("Icon (32 x 32)");
+
+    const maximized = await waitFor("the maximized state", async () => {
+      const state = await screen.windowState(id);
+      return state.includes("_NET_WM_STATE_MAXIMIZED_VERT") &&
+        state.includes("_NET_WM_STATE_MAXIMIZED_HORZ")
+        ? await screen.windowGeometry(id)
+        : undefined;
+    });
+    expect(maximized.width).toBe(screen.width);
+
+    // The page, served from the application origin, paints its dark ground and cyan title.
+    await waitFor(
+      "the page to paint",
+      async () => {
+        const shot = await screen.screenshot();
+        return shareOfPixels(shot, isDarkNavy, maximized) > 0.5 &&
+          shareOfPixels(shot, isCyan, maximized) > 0.0002
+          ? true
+          : undefined;
+      },
+      30_000,
+      500,
+    );
+
+    await screen.restoreWindow(id);
+    const restored = await waitFor("the restored size", async () => {
+      const geometry = await screen.windowGeometry(id);
+      return geometry.width < screen.width ? geometry : undefined;
+    });
+    expect([restored.width, restored.height]).toEqual([1100, 720]);
+  });
+
+  test.each([
+    ["the close button", (id: string) => screen.closeWindow(id)],
+    ["Close Window (Ctrl+W)", (id: string) => screen.pressKeys(id, "ctrl+w")],
+    ["Quit (Ctrl+Q)", (id: string) => screen.pressKeys(id, "ctrl+q")],
+  ])("%s ends the program with status 0", async (_, close) => {
+    const id = await start();
+    await close(id);
+    expect(await app!.exited).toEqual({ code: 0, signal: null });
+    expect(app!.stderr()).not.toMatch(/fatal|critical/i);
+  });
+});
+
+test("without a display the program exits with status 101 and says why", async () => {
+  home = await createAppHome();
+  app = launchApp({ home });
+  expect((await app.exited).code).toBe(101);
+  expect(app.stderr()).toMatch(/^fatal: running the application failed: .+$/m);
+});
