@@ -18,7 +18,7 @@ afterEach(() => {
 // Captured before any test fakes the timers: the engine's key derivation takes real time.
 const realSetTimeout = globalThis.setTimeout;
 
-function readBlob<T>(blob: Blob, read: (reader: FileReader) => void): Promise<T> {
+function readBlob<T>(read: (reader: FileReader) => void): Promise<T> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader();
     reader.onload = () => resolve(reader.result as T);
@@ -30,10 +30,10 @@ function readBlob<T>(blob: Blob, read: (reader: FileReader) => void): Promise<T>
 /** jsdom's Blob lacks the reading methods that the web view's has; FileReader provides them. */
 export function installBlobReading() {
   Blob.prototype.text ??= function (this: Blob) {
-    return readBlob<string>(this, (reader) => reader.readAsText(this));
+    return readBlob<string>((reader) => reader.readAsText(this));
   };
   Blob.prototype.arrayBuffer ??= function (this: Blob) {
-    return readBlob<ArrayBuffer>(this, (reader) => reader.readAsArrayBuffer(this));
+    return readBlob<ArrayBuffer>((reader) => reader.readAsArrayBuffer(this));
   };
 }
 
@@ -70,15 +70,20 @@ export function recordDownloads() {
   return { started, liveAddresses: () => live.size };
 }
 
-/** Renders the whole workspace with fake timers and instant transitions. */
-export function renderWorkspace() {
-  MotionGlobalConfig.skipAnimations = true;
+/** Fakes the timers only, so promises and the engine's real work still run. */
+export function useFakeClock() {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval"] });
   // Testing Library drains React's work with a zero timer and advances it only when it sees
   // Jest's clock; this lets it drive Vitest's.
   Object.assign(globalThis, {
     jest: { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) },
   });
+}
+
+/** Renders the whole workspace with fake timers and instant transitions. */
+export function renderWorkspace() {
+  MotionGlobalConfig.skipAnimations = true;
+  useFakeClock();
   const user = userEvent.setup({ advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
   const view = render(<Workspace />);
   return { user, ...view };

@@ -1,0 +1,114 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  errorMessage,
+  errorText,
+  runModuleOperation,
+  type ModuleOperation,
+} from "./moduleOperation";
+
+/** Records, in order, everything an operation writes outside its module. */
+function recorder() {
+  const events: string[] = [];
+  return {
+    events,
+    services: {
+      addLog: (type: string, message: string) => events.push(`log ${type}: ${message}`),
+      setSecurityStatus: (status: string) => events.push(`status ${status}`),
+      setStatusMessage: (message: string) => events.push(`message ${message}`),
+    },
+  };
+}
+
+function operation(
+  overrides: Partial<ModuleOperation<string>>,
+  events: string[],
+): ModuleOperation<string> {
+  return {
+    refusals: [],
+    setBusy: (busy) => events.push(`busy ${busy}`),
+    begin: () => events.push("begin"),
+    waitMs: 600,
+    work: async () => "result",
+    succeed: (result) => ({ statusMessage: `ok ${result}`, log: "done" }),
+    fail: (error) => ({ statusMessage: `failed ${errorMessage(error)}`, log: "broke" }),
+    ...overrides,
+  };
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe("module operation", () => {
+  it("logs the first missing input and does nothing else", async () => {
+    const { events, services } = recorder();
+    const work = vi.fn(async () => "never");
+    await runModuleOperation(
+      services,
+      operation(
+        {
+          refusals: [
+            [false, "first present"],
+            [true, "second missing"],
+            [true, "third missing"],
+          ],
+          work,
+        },
+        events,
+      ),
+    );
+    expect(events).toEqual(["log error: second missing"]);
+    expect(work).not.toHaveBeenCalled();
+  });
+
+  it("marks busy, turns idle, waits before the engine, then reports success", async () => {
+    const { events, services } = recorder();
+    const work = vi.fn(async () => "block");
+    const running = runModuleOperation(services, operation({ work }, events));
+    expect(events).toEqual(["busy true", "status idle", "begin"]);
+    await vi.advanceTimersByTimeAsync(599);
+    expect(work).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    await running;
+    expect(events.slice(3)).toEqual([
+      "status secure",
+      "message ok block",
+      "log success: done",
+      "busy false",
+    ]);
+  });
+
+  it("turns an engine failure into an error status and clears busy", async () => {
+    const { events, services } = recorder();
+    const running = runModuleOperation(
+      services,
+      operation({ work: () => Promise.reject(new Error("Bad key")) }, events),
+    );
+    await vi.advanceTimersByTimeAsync(600);
+    await expect(running).resolves.toBeUndefined();
+    expect(events.slice(3)).toEqual([
+      "status error",
+      "message failed Bad key",
+      "log error: broke",
+      "busy false",
+    ]);
+  });
+});
+
+describe("error texts", () => {
+  it("take the message, or the error's own text form when it has none", () => {
+    const cases: Array<[unknown, string, string]> = [
+      [
+        new Error("Invalid hexadecimal format."),
+        "Invalid hexadecimal format.",
+        "Invalid hexadecimal format.",
+      ],
+      [new Error(""), "", "Error"],
+      [new DOMException("", "OperationError"), "", "OperationError"],
+      ["plain text thrown", "", "plain text thrown"],
+      [{ message: 42 }, "", "[object Object]"],
+    ];
+    for (const [error, message, text] of cases) {
+      expect([errorMessage(error), errorText(error)]).toEqual([message, text]);
+    }
+  });
+});

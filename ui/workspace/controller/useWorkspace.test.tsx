@@ -1,0 +1,251 @@
+// @vitest-environment jsdom
+import { act, renderHook } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  advance,
+  installBlobReading,
+  recordDownloads,
+  settle,
+  useFakeClock,
+} from "../testing/harness";
+import { useWorkspace, type WorkspaceController } from "./useWorkspace";
+
+beforeEach(() => {
+  installBlobReading();
+  useFakeClock();
+});
+
+/** Starts an operation, applying its synchronous first steps, and hands back its end. */
+function start(operation: () => Promise<void>): Promise<void> {
+  let running: Promise<void> = Promise.resolve();
+  act(() => {
+    running = operation();
+  });
+  return running;
+}
+
+function renderController() {
+  const hook = renderHook(() => useWorkspace());
+  const w = () => hook.result.current;
+  const messages = () => w().logs.map((entry) => `${entry.type}: ${entry.message}`);
+  return { w, messages };
+}
+
+describe("refused operations", () => {
+  it("log only their 'cancelled' entry and leave status, results and busy flags alone", async () => {
+    const { w, messages } = renderController();
+    const cases: Array<[(w: WorkspaceController) => void, () => Promise<void>, string]> = [
+      [() => {}, () => w().runTextEncrypt(), "Encryption cancelled: No text to encrypt."],
+      [
+        (c) => c.setPlainTextToEncrypt(" text "),
+        () => w().runTextEncrypt(),
+        "Encryption cancelled: You must enter a password.",
+      ],
+      [() => {}, () => w().runTextDecrypt(), "Decryption cancelled: No ciphertext block provided."],
+      [
+        (c) => c.setEncryptedInputText("block"),
+        () => w().runTextDecrypt(),
+        "Decryption cancelled: You must enter the password.",
+      ],
+      [() => {}, () => w().runFileEncrypt(), "Encryption cancelled: Select a file first."],
+      [
+        (c) => c.setFileToEncrypt(new File(["x"], "x.bin")),
+        () => w().runFileEncrypt(),
+        "Encryption cancelled: Enter a protection password.",
+      ],
+      [
+        () => {},
+        () => w().runFileDecrypt(),
+        "Decryption cancelled: Select a protected (.hcipher) file first.",
+      ],
+      [
+        (c) => c.setFileToDecrypt(new File(["x"], "x.hcipher")),
+        () => w().runFileDecrypt(),
+        "Decryption cancelled: Enter the decryption password.",
+      ],
+    ];
+    for (const [prepare, run, message] of cases) {
+      act(() => prepare(w()));
+      act(() => w().setSecurityStatus("secure"));
+      await act(run);
+      expect(messages()[0]).toBe("error: " + message);
+      expect(w().securityStatus).toBe("secure");
+      expect([
+        w().isEncryptingText,
+        w().isDecryptingText,
+        w().isEncryptingFile,
+        w().isDecryptingFile,
+      ]).toEqual([false, false, false, false]);
+    }
+  });
+});
+
+describe("activity log", () => {
+  it("holds the fifty newest entries once fifty more have been added", () => {
+    const { w, messages } = renderController();
+    act(() => {
+      for (let n = 1; n <= 50; n++) w().addLog("info", `entry ${n}`);
+    });
+    expect(messages()).toHaveLength(50);
+    expect(messages()[0]).toBe("info: entry 50");
+    expect(messages()).not.toContain(
+      "info: Harbor Cipher cryptographic engine initialized locally.",
+    );
+  });
+});
+
+describe("notifications", () => {
+  it("last 4000 ms from each call, and the first timer removes whatever is then shown", async () => {
+    const { w } = renderController();
+    act(() => w().showToast("first"));
+    expect(w().toast).toEqual({ message: "first", type: "success" });
+    await advance(3000);
+    act(() => w().showToast("second", "info"));
+    expect(w().toast).toEqual({ message: "second", type: "info" });
+    await advance(1000);
+    expect(w().toast).toBeNull();
+  });
+});
+
+describe("saving a produced blob", () => {
+  function onTouchDevice(share: (data: ShareData) => Promise<void>, canShare = true) {
+    vi.spyOn(navigator, "userAgent", "get").mockReturnValue(
+      "Mozilla/5.0 (Linux; Android 14) Mobile",
+    );
+    // No share sheet exists on the desktop; these stand in for the phone's.
+    Object.assign(navigator, { share: vi.fn(share), canShare: vi.fn(() => canShare) });
+  }
+
+  function abortError() {
+    return new DOMException("Share canceled", "AbortError");
+  }
+
+  it("downloads on the desktop and releases the address at once", async () => {
+    const downloads = recordDownloads();
+    const { w, messages } = renderController();
+    await act(() =>
+      w().triggerBlobDownload(new Blob(["abc"], { type: "text/plain" }), "notes.txt"),
+    );
+    expect(downloads.started).toHaveLength(1);
+    expect(downloads.started[0]).toMatchObject({ name: "notes.txt", linkInDocument: true });
+    expect(await downloads.started[0]!.blob.text()).toBe("abc");
+    expect(downloads.liveAddresses()).toBe(0);
+    expect(document.querySelectorAll("a")).toHaveLength(0);
+    expect(messages()[0]).toBe("info: Download started for file: notes.txt");
+    expect(w().toast).toEqual({ message: "Descarga iniciada: notes.txt", type: "success" });
+  });
+
+  it("on a touch device, shares, stops silently when dismissed, or logs and downloads on failure", async () => {
+    const cases: Array<{
+      share: () => Promise<void>;
+      canShare?: boolean;
+      log: string[];
+      toast: string | null;
+      downloaded: boolean;
+    }> = [
+      {
+        share: async () => {},
+        log: ["info: Shared file via system sheet: photo.png"],
+        toast: "Compartido: photo.png",
+        downloaded: false,
+      },
+      { share: () => Promise.reject(abortError()), log: [], toast: null, downloaded: false },
+      {
+        share: () => Promise.reject(new DOMException("Permission denied", "NotAllowedError")),
+        log: [
+          "info: Download started for file: photo.png",
+          "error: Share failed: Permission denied",
+        ],
+        toast: "Descarga iniciada: photo.png",
+        downloaded: true,
+      },
+      {
+        share: async () => {},
+        canShare: false,
+        log: ["info: Download started for file: photo.png"],
+        toast: "Descarga iniciada: photo.png",
+        downloaded: true,
+      },
+    ];
+    for (const expected of cases) {
+      const downloads = recordDownloads();
+      onTouchDevice(expected.share, expected.canShare);
+      const { w, messages } = renderController();
+      await act(() => w().triggerBlobDownload(new Blob([new Uint8Array([1, 2])]), "photo.png"));
+      expect(messages().slice(0, -1)).toEqual(expected.log);
+      expect(w().toast?.message ?? null).toBe(expected.toast);
+      expect(downloads.started.length > 0).toBe(expected.downloaded);
+      const shared = (navigator.canShare as ReturnType<typeof vi.fn>).mock
+        .calls[0]![0] as ShareData;
+      expect(shared.files![0]).toMatchObject({
+        name: "photo.png",
+        type: "application/octet-stream",
+      });
+      vi.restoreAllMocks();
+      Reflect.deleteProperty(navigator, "share");
+      Reflect.deleteProperty(navigator, "canShare");
+    }
+  });
+});
+
+describe("generated passwords", () => {
+  it("fill only the chosen module's password and show it", () => {
+    const { w, messages } = renderController();
+    act(() => w().setTextEncryptPassword("typed"));
+    act(() => w().applyGeneratedPassword("encrypt-file"));
+    expect(w().fileEncryptPassword).toHaveLength(16);
+    expect(w().showFileEncryptPassword).toBe(true);
+    expect([w().textEncryptPassword, w().showTextEncryptPassword]).toEqual(["typed", false]);
+    expect(messages()[0]).toBe("info: Secure password auto-generated for file encryption.");
+    act(() => w().applyGeneratedPassword("encrypt-text"));
+    expect(w().textEncryptPassword).not.toBe("typed");
+    expect(w().showTextEncryptPassword).toBe(true);
+    expect(messages()[0]).toBe("info: Secure password auto-generated for text encryption.");
+  });
+});
+
+describe("file operations", () => {
+  it("encrypt a file into a container and restore it, refusing a wrong password", async () => {
+    const { w, messages } = renderController();
+    const photo = new File(["picture bytes"], "photo.png", { type: "image/png" });
+    act(() => {
+      w().setFileToEncrypt(photo);
+      w().setFileEncryptPassword("pw");
+    });
+    const encrypting = start(() => w().runFileEncrypt());
+    expect(messages()[0]).toBe('info: Starting compression and encryption of "photo.png"...');
+    await advance(800);
+    await settle(() => !w().isEncryptingFile);
+    await act(() => encrypting);
+    expect(w().encryptedFileName).toBe("photo.png.hcipher");
+    expect(messages()[0]).toBe(
+      'success: File "photo.png" encrypted successfully into "photo.png.hcipher".',
+    );
+    expect(w().statusMessage).toBe(
+      "File encrypted successfully. Use the Download Container button to save it.",
+    );
+
+    const container = new File([w().encryptedFileBlob!], "photo.png.hcipher");
+    for (const [password, outcome] of [
+      ["wrong", "error"],
+      ["pw", "secure"],
+    ] as const) {
+      act(() => {
+        w().setFileToDecrypt(container);
+        w().setFileDecryptPassword(password);
+      });
+      const decrypting = start(() => w().runFileDecrypt());
+      await advance(850);
+      await settle(() => !w().isDecryptingFile);
+      await act(() => decrypting);
+      expect(w().securityStatus).toBe(outcome);
+    }
+    expect(messages()).toContain(
+      "error: File decryption error: Incorrect password or corrupted file. Failed to decrypt the file.",
+    );
+    expect(messages()[0]).toBe(
+      'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
+    );
+    expect(await w().decryptedFileResult!.fileBlob.text()).toBe("picture bytes");
+  });
+});
