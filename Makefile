@@ -66,7 +66,7 @@ test-shell:
 test-ui:
 	npx vitest run
 
-test-e2e:
+test-e2e: ui
 	npx vitest run --config tests/e2e/vitest.config.ts
 
 test-app:
