@@ -35,6 +35,15 @@ export function installBlobReading() {
   Blob.prototype.arrayBuffer ??= function (this: Blob) {
     return readBlob<ArrayBuffer>((reader) => reader.readAsArrayBuffer(this));
   };
+  Blob.prototype.stream ??= function (this: Blob) {
+    const blob = this;
+    return new ReadableStream({
+      async start(controller) {
+        controller.enqueue(new Uint8Array(await blob.arrayBuffer()));
+        controller.close();
+      },
+    });
+  };
 }
 
 /** A download as the page started it: the link's target and name, and what it pointed to. */

@@ -1,8 +1,9 @@
-import { CircleCheck, Download } from "lucide-react";
+import { Download } from "lucide-react";
 import { forTable, type StringTable } from "../../presentation/catalogue";
 import { CopyResultButton } from "./CopyResultButton";
-import { FieldLabel } from "./FieldLabel";
+import { ModuleTextArea } from "./ModuleTextArea";
 import { ResultButton } from "./ResultButton";
+import { TextResultPanel } from "./TextResultPanel";
 
 export function TextEncryptView(props: {
   t: StringTable;
@@ -17,14 +18,13 @@ export function TextEncryptView(props: {
   return (
     <div className="flex flex-1 flex-col gap-4">
       <div className="flex flex-1 flex-col">
-        <FieldLabel htmlFor="plaintext-to-encrypt" text={t.plaintextLabel} />
-        <textarea
+        <ModuleTextArea
           id="plaintext-to-encrypt"
-          value={props.plainTextToEncrypt}
-          onChange={(event) => props.setPlainTextToEncrypt(event.target.value)}
+          label={t.plaintextLabel}
           placeholder={t.plaintextPlace}
-          spellCheck={false}
-          className="min-h-[220px] w-full flex-1 resize-none rounded-xl border border-white/10 bg-slate-950/60 p-4 font-mono text-sm text-slate-100 outline-none focus:border-cyan-500/50 focus:ring-1 focus:ring-cyan-500"
+          value={props.plainTextToEncrypt}
+          setValue={props.setPlainTextToEncrypt}
+          textSize="text-sm"
         />
         <div className="mt-2 flex justify-between font-mono text-[10px] text-slate-500">
           {/* The length in UTF-16 code units, as the field itself counts. */}
@@ -35,16 +35,11 @@ export function TextEncryptView(props: {
         </div>
       </div>
       {props.encryptedOutput !== "" && (
-        <section
-          aria-label={t.encryptSuccess}
-          className="rounded-xl border border-cyan-500/30 bg-cyan-950/20 p-4 glow-cyan"
-        >
-          <div className="mb-3 flex flex-wrap items-center justify-between gap-2">
-            <h3 className="flex items-center gap-2 font-display text-xs font-bold text-cyan-400">
-              <CircleCheck size={16} aria-hidden />
-              {t.encryptSuccess}
-            </h3>
-            <div className="flex gap-2">
+        <TextResultPanel
+          heading={t.encryptSuccess}
+          leftEdge={false}
+          buttons={
+            <>
               <CopyResultButton
                 isCopied={props.isCopiedText}
                 caption={t.copyCipher}
@@ -56,15 +51,16 @@ export function TextEncryptView(props: {
                 caption={t.downloadTxt}
                 onClick={() => props.downloadTextAsFile(props.encryptedOutput)}
               />
-            </div>
-          </div>
+            </>
+          }
+        >
           <pre
             data-testid="encrypted-output"
             className="max-h-36 overflow-auto rounded-lg bg-slate-950 p-3 font-mono text-[11px] text-cyan-300 scrollbar-thin"
           >
             {props.encryptedOutput}
           </pre>
-        </section>
+        </TextResultPanel>
       )}
     </div>
   );
