@@ -207,3 +207,26 @@ describe("decryptContainer", () => {
     expect(deriveKey).not.toHaveBeenCalled();
   });
 });
+
+describe("a file whose content no longer matches its size", () => {
+  /** A file that claims `claimed` bytes while its stream gives `actual` bytes. */
+  function changedFile(claimed: number, actual: number): File {
+    const file = new File([new Uint8Array(claimed)], "changed.bin");
+    Object.defineProperty(file, "stream", {
+      value: () => new Blob([new Uint8Array(actual)]).stream(),
+    });
+    return file;
+  }
+
+  it.each([
+    ["encrypting a shorter", () => encryptFileToContainer(changedFile(100, 60), PASSWORD)],
+    ["encrypting a longer", () => encryptFileToContainer(changedFile(100, 140), PASSWORD)],
+    ["decrypting a shorter", () => decryptContainer(changedFile(100, 60), PASSWORD)],
+    ["decrypting a longer", () => decryptContainer(changedFile(100, 140), PASSWORD)],
+  ])("fails %s one rather than using a partly filled buffer", async (_, operation) => {
+    await expect(operation()).rejects.toMatchObject({
+      name: "NotReadableError",
+      message: "The file changed while it was being read.",
+    });
+  });
+});

@@ -1,3 +1,4 @@
+import { readBlobInto } from "./blobReading";
 import { openWithPassword } from "./cipherProfile";
 import {
   FORMAT_VERSION,
@@ -25,7 +26,10 @@ const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decry
 
 /** Opens a container judged by its content alone; the header is checked before any derivation. */
 export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
-  const inner = await openContainer(new Uint8Array(await file.arrayBuffer()), password);
+  const inner = await openContainer(
+    await readBlobInto(file, new Uint8Array(file.size), 0),
+    password,
+  );
   const unpacked = inner === null ? null : unpackInnerPlaintext(inner);
   if (unpacked === null) throw new EngineError(DECRYPTION_FAILED);
   const { metadata, content } = unpacked;
@@ -38,7 +42,7 @@ export async function decryptContainer(file: Blob, password: string): Promise<De
   };
 }
 
-// Views, not copies: the container is referenced only until the platform has taken the body.
+// Views, not copies; nothing refers to the container once it has been opened.
 function openContainer(
   container: Uint8Array<ArrayBuffer>,
   password: string,

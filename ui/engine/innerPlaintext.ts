@@ -1,3 +1,4 @@
+import { readBlobInto } from "./blobReading";
 import {
   decodeContainerMetadata,
   encodeContainerMetadata,
@@ -8,19 +9,17 @@ import {
 // file's bytes unchanged to the end.
 const LENGTH_BYTES = 4;
 
-/**
- * Builds the inner plaintext in a single allocation: the platform reads the small prefix and
- * the file as one composed blob, so the file's bytes are never held twice.
- */
+/** Builds the inner plaintext in a single allocation, reading the file straight into it. */
 export async function readInnerPlaintext(
   file: Blob,
   metadata: ContainerMetadata,
 ): Promise<Uint8Array<ArrayBuffer>> {
   const encoded = encodeContainerMetadata(metadata);
-  const prefix = new Uint8Array(LENGTH_BYTES + encoded.length);
-  new DataView(prefix.buffer).setUint32(0, encoded.length, false);
-  prefix.set(encoded, LENGTH_BYTES);
-  return new Uint8Array(await new Blob([prefix, file]).arrayBuffer());
+  const contentOffset = LENGTH_BYTES + encoded.length;
+  const inner = new Uint8Array(contentOffset + file.size);
+  new DataView(inner.buffer).setUint32(0, encoded.length, false);
+  inner.set(encoded, LENGTH_BYTES);
+  return readBlobInto(file, inner, contentOffset);
 }
 
 export interface UnpackedFile {
