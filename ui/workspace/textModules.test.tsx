@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import {
   advance,
   installBlobReading,
+  letRealTimePass,
   logLines,
   openModule,
   renderWorkspace,
@@ -38,8 +39,12 @@ describe("text encryption", () => {
     expect(encryptButton()).toHaveTextContent("ENCRYPTING...");
     expect(encryptButton().querySelector("svg")).toHaveClass("animate-spin");
     expect(statusLabel()).toBe("Idle");
+    // The engine is not called before the module's 600 ms wait has run.
+    await letRealTimePass(300);
+    await advance(599);
+    expect(encryptedOutput()).toBeNull();
 
-    await advance(600);
+    await advance(1);
     await settle(() => encryptedOutput() !== null);
 
     const block = encryptedOutput()!;

@@ -111,6 +111,13 @@ export async function openModule(user: ReturnType<typeof renderWorkspace>["user"
   await advance(200);
 }
 
+/** Lets real time pass while the fake clock stands still. */
+export async function letRealTimePass(ms: number) {
+  await act(async () => {
+    await new Promise((resolve) => realSetTimeout(resolve, ms));
+  });
+}
+
 /** Lets real time pass (for the key derivation) until `done` holds. */
 export async function settle(done: () => boolean, limitMs = 20_000) {
   for (let waited = 0; !done(); waited += 10) {
