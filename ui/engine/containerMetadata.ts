@@ -11,7 +11,7 @@ export const DEFAULT_CONTENT_TYPE = "application/octet-stream";
 
 /**
  * Serialises `name` then `type` with no whitespace. JSON.stringify writes the shortest escapes
- * (\" \\ \b \t \n \f \r, other controls and unpaired surrogates as lower-case \u00xx) and
+ * (\" \\ \b \t \n \f \r; other controls and unpaired surrogates as lower-case \uxxxx) and
  * everything else as itself, so the UTF-8 bytes are fixed for a given name and type.
  */
 export function encodeContainerMetadata(metadata: ContainerMetadata): Uint8Array<ArrayBuffer> {
