@@ -24,7 +24,8 @@ describe("deriveAesKey", () => {
     await sealsLike(await deriveAesKey("passwd", utf8("salt"), 1), rfcOutput.subarray(0, 32));
   });
 
-  // Each row is also a different key from the others: nothing is trimmed or normalised.
+  // Neighbouring rows differ by one detail; each must give PBKDF2 of its own exact bytes, since
+  // nothing is trimmed or normalised.
   it.each([
     ["an ASCII password", "Harbour", utf8("0123456789abcdef")],
     ["the same with changed case", "harbour", utf8("0123456789abcdef")],
