@@ -2,7 +2,8 @@ import { AuditView } from "../presentation/audit/AuditView";
 import type { StringTable } from "../presentation/catalogue";
 import type { TabId } from "./controller/types";
 import type { WorkspaceController } from "./controller/useWorkspace";
-import { FileModulePlaceholder } from "./views/FileModulePlaceholder";
+import { FileDecryptView } from "./views/FileDecryptView";
+import { FileEncryptView } from "./views/FileEncryptView";
 import { TextDecryptView } from "./views/TextDecryptView";
 import { TextEncryptView } from "./views/TextEncryptView";
 
@@ -36,9 +37,35 @@ export function ModuleView(props: { tab: TabId; w: WorkspaceController; t: Strin
         />
       );
     case "file-encrypt":
-      return <FileModulePlaceholder t={t} decrypt={false} />;
+      return (
+        <FileEncryptView
+          t={t}
+          fileToEncrypt={w.fileToEncrypt}
+          setFileToEncrypt={w.setFileToEncrypt}
+          encryptedFileBlob={w.encryptedFileBlob}
+          encryptedFileName={w.encryptedFileName}
+          fileToEncryptRef={w.fileToEncryptRef}
+          triggerBlobDownload={w.triggerBlobDownload}
+          resetFileEncrypt={w.resetFileEncrypt}
+          addLog={w.addLog}
+          setEncryptedFileBlob={w.setEncryptedFileBlob}
+        />
+      );
     case "file-decrypt":
-      return <FileModulePlaceholder t={t} decrypt />;
+      return (
+        <FileDecryptView
+          t={t}
+          fileToDecrypt={w.fileToDecrypt}
+          setFileToDecrypt={w.setFileToDecrypt}
+          decryptedFileResult={w.decryptedFileResult}
+          decryptedFileSaveName={w.decryptedFileSaveName}
+          fileToDecryptRef={w.fileToDecryptRef}
+          triggerBlobDownload={w.triggerBlobDownload}
+          resetFileDecrypt={w.resetFileDecrypt}
+          addLog={w.addLog}
+          setDecryptedFileResult={w.setDecryptedFileResult}
+        />
+      );
     case "technical":
       return <AuditView t={t} />;
   }

@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { decryptContainer, type DecryptedFileResult } from "../../engine";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
+import { restoredFileSaveName } from "./restoredFileName";
 
 export const fileDecryptWaitMs = 850;
 
@@ -10,6 +11,8 @@ export function useFileDecryptModule(services: OperationServices) {
   const [showFileDecryptPassword, setShowFileDecryptPassword] = useState(false);
   const [isDecryptingFile, setIsDecryptingFile] = useState(false);
   const [decryptedFileResult, setDecryptedFileResult] = useState<DecryptedFileResult | null>(null);
+  // Fixed when the result arrives, from the container it came from.
+  const [decryptedFileSaveName, setDecryptedFileSaveName] = useState("");
   const fileToDecryptRef = useRef<HTMLInputElement>(null);
 
   function runFileDecrypt(): Promise<void> {
@@ -31,11 +34,16 @@ export function useFileDecryptModule(services: OperationServices) {
       waitMs: fileDecryptWaitMs,
       work: () => decryptContainer(file!, password),
       succeed: (result) => {
+        const saveName = restoredFileSaveName(result.fileName, file!.name);
         setDecryptedFileResult(result);
+        setDecryptedFileSaveName(saveName);
+        const original = result.fileName
+          ? `"${result.fileName}"`
+          : `name not stored, offered as "${saveName}"`;
         return {
           statusMessage:
             "Container decrypted successfully. Use the Download File button to save it.",
-          log: `Container "${file!.name}" decrypted successfully. Original file: "${result.fileName ?? ""}"`,
+          log: `Container "${file!.name}" decrypted successfully. Original file: ${original}`,
         };
       },
       // Every cause reads alike on screen; the engine's reason goes to the log only.
@@ -66,6 +74,7 @@ export function useFileDecryptModule(services: OperationServices) {
     isDecryptingFile,
     decryptedFileResult,
     setDecryptedFileResult,
+    decryptedFileSaveName,
     fileToDecryptRef,
     runFileDecrypt,
     resetFileDecrypt,

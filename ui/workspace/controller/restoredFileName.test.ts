@@ -1,0 +1,24 @@
+import { describe, expect, it } from "vitest";
+import { restoredFileSaveName } from "./restoredFileName";
+
+describe("restoredFileSaveName", () => {
+  it("keeps a stored name, else takes the container's name without its extension", () => {
+    const cases: Array<[string | undefined, string, string]> = [
+      ["photo.png", "anything.hcipher", "photo.png"],
+      // A stored name is kept exactly; where the file lands is the shell's concern.
+      ["../report 1.pdf", "x.hcipher", "../report 1.pdf"],
+      [undefined, "photo.png.hcipher", "photo.png"],
+      [undefined, "NOTES.HCIPHER", "NOTES"],
+      ["", "notes.hcipher", "notes"],
+      [undefined, "received.bin", "received.bin"],
+      [undefined, ".hcipher", "restored-file"],
+      [undefined, "photo.hcipher.hcipher", "photo.hcipher"],
+    ];
+    for (const [stored, container, offered] of cases)
+      expect([stored, container, restoredFileSaveName(stored, container)]).toEqual([
+        stored,
+        container,
+        offered,
+      ]);
+  });
+});

@@ -1,0 +1,84 @@
+import { CloudUpload, FileText } from "lucide-react";
+import type { RefObject } from "react";
+import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { AddLog } from "../controller/types";
+import { FieldLabel } from "./FieldLabel";
+import { fileToEncryptDetail, takenFileLog } from "./fileModules/detailLines";
+import { DropZone, type FileSource } from "./fileModules/DropZone";
+import { FileResultPanel } from "./fileModules/FileResultPanel";
+import { cyanLook } from "./fileModules/moduleLooks";
+
+const takenLogPrefix: Readonly<Record<FileSource, string>> = {
+  drop: "File selected for encryption: ",
+  chooser: "File selected: ",
+};
+
+export function FileEncryptView(props: {
+  t: StringTable;
+  fileToEncrypt: File | null;
+  setFileToEncrypt: (file: File | null) => void;
+  encryptedFileBlob: Blob | null;
+  encryptedFileName: string;
+  fileToEncryptRef: RefObject<HTMLInputElement | null>;
+  triggerBlobDownload: (blob: Blob, name: string) => void;
+  resetFileEncrypt: () => void;
+  addLog: AddLog;
+  setEncryptedFileBlob: (blob: Blob | null) => void;
+}) {
+  const { t, fileToEncrypt, encryptedFileBlob } = props;
+
+  // A new file replaces the result but keeps the password and the status.
+  function takeFile(file: File, source: FileSource) {
+    props.setFileToEncrypt(file);
+    props.setEncryptedFileBlob(null);
+    props.addLog("info", takenFileLog(takenLogPrefix[source], file));
+  }
+
+  return (
+    <div className="flex flex-col">
+      <FieldLabel htmlFor="file-to-encrypt" text={t.selectFileLabel} />
+      <DropZone
+        t={t}
+        look={cyanLook}
+        chooserId="file-to-encrypt"
+        chooserRef={props.fileToEncryptRef}
+        accept="image/*"
+        empty={{
+          glyph: CloudUpload,
+          title: forTable(t, "Drag and drop your file here", "Arrastra y suelta tu archivo aquí"),
+          hint: forTable(
+            t,
+            "or click to securely browse your files",
+            "o haz clic para explorar tus archivos de forma segura",
+          ),
+          badge: forTable(
+            t,
+            "100% IN-BROWSER PROCESSING (NO NETWORK)",
+            "PROCESAMIENTO 100% EN EL NAVEGADOR (SIN RED)",
+          ),
+        }}
+        chosen={
+          fileToEncrypt && {
+            glyph: FileText,
+            name: fileToEncrypt.name,
+            detail: fileToEncryptDetail(t, fileToEncrypt),
+          }
+        }
+        takeFile={takeFile}
+        remove={props.resetFileEncrypt}
+      />
+      {encryptedFileBlob && (
+        <FileResultPanel
+          heading={t.fileEncryptSuccess}
+          sentence={t.fileEncryptSuccessSub}
+          name={props.encryptedFileName}
+          leftEdge={false}
+          saveCaption={t.downloadContainer}
+          save={() => props.triggerBlobDownload(encryptedFileBlob, props.encryptedFileName)}
+          againCaption={t.encryptAnother}
+          again={props.resetFileEncrypt}
+        />
+      )}
+    </div>
+  );
+}

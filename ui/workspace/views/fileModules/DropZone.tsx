@@ -1,0 +1,159 @@
+import { Trash2, type LucideIcon } from "lucide-react";
+import type { DragEvent, KeyboardEvent, RefObject } from "react";
+import { forTable, type StringTable } from "../../../presentation/catalogue";
+import type { ModuleLook } from "./moduleLooks";
+
+/** How a file reached the module: its log entry says so. */
+export type FileSource = "drop" | "chooser";
+
+/** What the zone shows while no file is chosen. */
+export interface EmptyZoneContent {
+  readonly glyph: LucideIcon;
+  readonly title: string;
+  readonly hint: string;
+  readonly badge: string;
+}
+
+/** What the zone shows for the chosen file. */
+export interface ChosenFileContent {
+  readonly glyph: LucideIcon;
+  readonly name: string;
+  readonly detail: string;
+}
+
+/**
+ * A file module's drop zone with its hidden chooser: a drop takes the first dropped file, a
+ * click opens the chooser, and the remove button runs the module's reset.
+ */
+export function DropZone(props: {
+  t: StringTable;
+  look: ModuleLook;
+  chooserId: string;
+  chooserRef: RefObject<HTMLInputElement | null>;
+  accept: string;
+  empty: EmptyZoneContent;
+  chosen: ChosenFileContent | null;
+  takeFile: (file: File, source: FileSource) => void;
+  remove: () => void;
+}) {
+  const { look, chosen } = props;
+  const openChooser = () => props.chooserRef.current?.click();
+
+  // Cancelling both events keeps the web view from opening the file in place of the page.
+  function acceptDrag(event: DragEvent) {
+    event.preventDefault();
+  }
+
+  function drop(event: DragEvent) {
+    event.preventDefault();
+    const file = event.dataTransfer?.files[0];
+    if (file) props.takeFile(file, "drop");
+  }
+
+  function keyDown(event: KeyboardEvent) {
+    if (event.target !== event.currentTarget) return;
+    if (event.key !== "Enter" && event.key !== " ") return;
+    event.preventDefault();
+    openChooser();
+  }
+
+  return (
+    <div
+      data-testid="drop-zone"
+      tabIndex={0}
+      onClick={openChooser}
+      onKeyDown={keyDown}
+      onDragEnter={acceptDrag}
+      onDragOver={acceptDrag}
+      onDrop={drop}
+      className={`relative flex min-h-[260px] cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl border-2 border-dashed p-8 text-center transition-all duration-300 outline-none focus-visible:ring-1 focus-visible:ring-cyan-500 ${
+        chosen ? look.zoneChosen : look.zoneEmpty
+      }`}
+    >
+      <input
+        ref={props.chooserRef}
+        id={props.chooserId}
+        type="file"
+        accept={props.accept}
+        hidden
+        // The zone opens the chooser; its click must not come back to the zone.
+        onClick={(event) => event.stopPropagation()}
+        onChange={(event) => {
+          const chooser = event.currentTarget;
+          const file = chooser.files?.[0];
+          if (file) props.takeFile(file, "chooser");
+          // Let the same file be chosen again after another one has been dropped.
+          chooser.value = "";
+        }}
+      />
+      {chosen ? (
+        <ChosenFile t={props.t} look={look} chosen={chosen} remove={props.remove} />
+      ) : (
+        <EmptyZone look={look} empty={props.empty} />
+      )}
+    </div>
+  );
+}
+
+function EmptyZone(props: { look: ModuleLook; empty: EmptyZoneContent }) {
+  const { empty } = props;
+  const Glyph = empty.glyph;
+  return (
+    <>
+      <div className="rounded-full bg-slate-900 p-4">
+        <Glyph size={32} className={props.look.emptyGlyph} aria-hidden />
+      </div>
+      <div>
+        <p className="font-display text-sm font-bold tracking-wider text-slate-200">
+          {empty.title}
+        </p>
+        <p className="mt-1 text-xs text-slate-500">{empty.hint}</p>
+      </div>
+      <span
+        className={`rounded-full border px-3 py-1 font-mono text-[9px] font-semibold tracking-wider ${props.look.badge}`}
+      >
+        {empty.badge}
+      </span>
+    </>
+  );
+}
+
+function ChosenFile(props: {
+  t: StringTable;
+  look: ModuleLook;
+  chosen: ChosenFileContent;
+  remove: () => void;
+}) {
+  const { chosen } = props;
+  const Glyph = chosen.glyph;
+  return (
+    <>
+      <div className={`rounded-xl p-4 ${props.look.fileTile}`}>
+        <Glyph size={32} className="animate-pulse" aria-hidden />
+      </div>
+      <div className="max-w-full">
+        <p
+          data-testid="chosen-file-name"
+          className="font-mono text-sm font-bold break-all text-slate-100"
+        >
+          {chosen.name}
+        </p>
+        <p data-testid="chosen-file-detail" className="mt-1 font-mono text-xs text-slate-400">
+          {chosen.detail}
+        </p>
+      </div>
+      <button
+        type="button"
+        onClick={(event) => {
+          // Removing is not a click on the zone: no chooser opens.
+          event.stopPropagation();
+          props.remove();
+        }}
+        className="flex cursor-pointer items-center gap-1 rounded-md px-2 py-1 font-display text-[10px] font-bold tracking-wider text-red-400 transition-all hover:bg-red-500/10"
+      >
+        <Trash2 size={14} aria-hidden />
+        {forTable(props.t, "REMOVE FILE", "ELIMINAR ARCHIVO")}
+      </button>
+    </>
+  );
+}
