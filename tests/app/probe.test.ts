@@ -40,6 +40,7 @@ async function runProbe(appHome: AppHome, reportName: string): Promise<Record<st
   const report = JSON.parse((await appHome.waitForDownload(reportName)).toString());
   await screen.pressKeys(await screen.waitForWindow("Harbor Cipher"), "ctrl+q");
   expect(await app.exited).toEqual({ code: 0, signal: null });
+  await app.stop();
   return report;
 }
 

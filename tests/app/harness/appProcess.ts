@@ -3,6 +3,7 @@ import { existsSync } from "node:fs";
 import { resolve } from "node:path";
 import type { AppHome } from "./appHome";
 import { killOnExit } from "./cleanup";
+import { waitFor } from "./run";
 
 const repositoryRoot = resolve(import.meta.dirname, "../../..");
 
@@ -21,7 +22,7 @@ export interface RunningApp {
   exited: Promise<ExitResult>;
   /** Everything the program wrote to standard error so far. */
   stderr(): string;
-  /** Ends the program and everything it started, if it is still running. */
+  /** Ends the program, if it is still running, and everything it started. */
   stop(): Promise<ExitResult>;
 }
 
@@ -31,6 +32,16 @@ export interface LaunchOptions {
   /** Omit to start without any display. */
   display?: string;
   args?: string[];
+}
+
+/** Sends `signal` to the process group `pid` leads; false when the group is gone. */
+function signalGroup(pid: number, signal: NodeJS.Signals | 0): boolean {
+  try {
+    process.kill(-pid, signal);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 /** Starts the program on its own session bus with the home's environment. */
@@ -59,14 +70,16 @@ export function launchApp({
     exited,
     stderr: () => stderr,
     stop: async () => {
-      if (child.exitCode === null && child.signalCode === null && child.pid !== undefined) {
-        try {
-          process.kill(-child.pid, "SIGKILL");
-        } catch {
-          // already gone
-        }
-      }
-      return exited;
+      if (child.pid === undefined) return exited;
+      // The whole group: services the session bus started can outlive a normal exit, and the
+      // bus runner can end before the program. Waiting for all of them leaves no window of this
+      // run for the next one to find.
+      signalGroup(child.pid, "SIGKILL");
+      const result = await exited;
+      await waitFor("the program's processes to end", async () =>
+        signalGroup(child.pid!, 0) ? undefined : true,
+      );
+      return result;
     },
   };
 }

@@ -11,7 +11,7 @@ export {
   type RunningApp,
 } from "./appProcess";
 export { isCyan, isDarkNavy, regionsDiffer, shareOfPixels, type Region } from "./pixels";
-export { waitFor } from "./run";
+export { GiveUp, waitFor } from "./run";
 export {
   startVirtualDisplay,
   type Screenshot,

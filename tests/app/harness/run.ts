@@ -18,7 +18,13 @@ export function run(command: string, args: string[], env: NodeJS.ProcessEnv): Pr
   });
 }
 
-/** Polls `probe` until it returns a value other than undefined, or fails after `timeoutMs`. */
+/** Thrown by a probe to stop waiting at once: what it waits for can no longer happen. */
+export class GiveUp extends Error {}
+
+/**
+ * Polls `probe` until it returns a value other than undefined, or fails after `timeoutMs`. A probe
+ * that throws is tried again, unless it throws GiveUp.
+ */
 export async function waitFor<T>(
   what: string,
   probe: () => Promise<T | undefined>,
@@ -32,6 +38,7 @@ export async function waitFor<T>(
       const value = await probe();
       if (value !== undefined) return value;
     } catch (error) {
+      if (error instanceof GiveUp) throw error;
       lastError = error;
     }
     if (Date.now() > deadline) {

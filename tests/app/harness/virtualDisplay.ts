@@ -2,7 +2,7 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { run, waitFor } from "./run";
+import { GiveUp, run, waitFor } from "./run";
 import { killOnExit } from "./cleanup";
 
 export interface Screenshot {
@@ -81,9 +81,17 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
   // The window manager gets a home of its own, so no user settings reach it.
   const wmHome = await mkdtemp(join(tmpdir(), "harbor-cipher-wm-"));
   const env = { PATH: process.env.PATH, HOME: wmHome, DISPLAY: display, LANG: "C.UTF-8" };
-  const windowManager = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
+  const windowManager = spawn("openbox", ["--sm-disable"], {
+    env,
+    stdio: ["ignore", "ignore", "pipe"],
+  });
   killOnExit(windowManager);
+  let windowManagerErrors = "";
+  windowManager.stderr.on("data", (chunk: Buffer) => (windowManagerErrors += chunk.toString()));
   await waitFor("the window manager", async () => {
+    if (windowManager.exitCode !== null) {
+      throw new GiveUp(`openbox exited with ${windowManager.exitCode}: ${windowManagerErrors}`);
+    }
     const out = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], env);
     return out.toString().includes("window id") ? true : undefined;
   });
@@ -99,7 +107,11 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
         async () => {
           const escaped = title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
           const out = await x("xdotool", "search", "--onlyvisible", "--name", `^${escaped}$`);
-          return out.toString().trim().split("\n")[0] || undefined;
+          const id = out.toString().trim().split("\n")[0];
+          if (!id) return undefined;
+          // Managed by the window manager, so its close requests and states reach the window.
+          const state = (await x("xprop", "-id", id, "WM_STATE")).toString();
+          return state.includes("Normal") ? id : undefined;
         },
         timeoutMs,
       ),
