@@ -2,7 +2,8 @@
 // what the page found: secure context, Web Cryptography, module scripts loaded cross-origin,
 // the origin's headers, local storage across restarts, and how downloads are named.
 import { createHash } from "node:crypto";
-import { readdir } from "node:fs/promises";
+import { readdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, expect, test } from "vitest";
 import {
   createAppHome,
@@ -91,4 +92,23 @@ test("zoom shortcuts leave the page as it is", async () => {
   }
   await new Promise((resolve) => setTimeout(resolve, 1000));
   expect(regionsDiffer(settled, await screen.screenshot(), area)).toBe(false);
+});
+
+test("a file input opens the system's file dialog, which applies no type filter", async () => {
+  home = await createAppHome();
+  // The input accepts ".txt" only; the dialog must not hold the page to that.
+  const chosen = join(home.home, "photo.weird");
+  await writeFile(chosen, "not a text file");
+  app = launchApp({ binary: probeBinary, home, display: screen.display });
+  await home.waitForDownload("probe-report.json");
+  const id = await screen.waitForWindow("Harbor Cipher");
+
+  await screen.click(id, 300, 320); // the probe page's label for its file input
+  const dialog = await screen.waitForWindow("Open");
+  await screen.pressKeys(dialog, "ctrl+l");
+  await screen.typeText(dialog, chosen);
+  await screen.pressKeys(dialog, "Return");
+
+  const picked = JSON.parse((await home.waitForDownload("picked.json")).toString());
+  expect(picked).toEqual([{ name: "photo.weird", text: "not a text file" }]);
 });

@@ -39,6 +39,10 @@ export interface VirtualDisplay {
   closeWindow(windowId: string): Promise<void>;
   /** Focuses the window and types a key combination in xdotool's form ("ctrl+q"). */
   pressKeys(windowId: string, keys: string): Promise<void>;
+  /** Focuses the window and types `text`. */
+  typeText(windowId: string, text: string): Promise<void>;
+  /** Clicks the left button at a point given relative to the window's content. */
+  click(windowId: string, x: number, y: number): Promise<void>;
   screenshot(): Promise<Screenshot>;
   /** Saves the whole screen as a PNG, for looking at a failure. */
   savePng(path: string): Promise<void>;
@@ -147,6 +151,14 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
     pressKeys: async (windowId, keys) => {
       await x("xdotool", "windowactivate", "--sync", windowId);
       await x("xdotool", "key", "--clearmodifiers", keys);
+    },
+    typeText: async (windowId, text) => {
+      await x("xdotool", "windowactivate", "--sync", windowId);
+      await x("xdotool", "type", "--delay", "20", text);
+    },
+    click: async (windowId, left, top) => {
+      await x("xdotool", "mousemove", "--sync", "--window", windowId, String(left), String(top));
+      await x("xdotool", "click", "1");
     },
     screenshot: async () => {
       const rgb = await x("import", "-window", "root", "-depth", "8", "rgb:-");

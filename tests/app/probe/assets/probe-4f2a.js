@@ -56,6 +56,14 @@ async function privacyFindings() {
   };
 }
 
+// What the file chooser hands the page, reported as a download.
+document.getElementById("picked").addEventListener("change", async (event) => {
+  const files = await Promise.all(
+    [...event.target.files].map(async (file) => ({ name: file.name, text: await file.text() })),
+  );
+  save("picked.json", JSON.stringify(files));
+});
+
 const report = { origin: location.origin, secureContext: window.isSecureContext };
 try {
   Object.assign(report, await cryptoFindings());
