@@ -1,20 +1,35 @@
 import { inLanguage, type LanguageCode } from "../catalogue";
+import { BrandLogo } from "../logo/BrandLogo";
 
-/** The audit module's blocks in the side column. */
+/** The audit module's blocks in the side column: a blurb and the logo card. */
 export function AuditSideBlocks(props: { language: LanguageCode }) {
   const say = (english: string, spanish: string) => inLanguage(props.language, english, spanish);
   return (
     <div className="flex flex-col gap-4">
       <div>
-        <p className="mb-2 font-display text-[10px] font-bold tracking-widest text-cyan-400 uppercase glow-text-cyan">
-          {say("W3C Specifications", "Especificaciones W3C")}
-        </p>
+        <h2 className="mb-2 block font-display text-[10px] font-bold tracking-widest text-cyan-400 glow-text-cyan">
+          {say("W3C Specifications", "Especificaciones W3C").toUpperCase()}
+        </h2>
         <p className="font-sans text-xs leading-relaxed text-slate-400">
           {say(
             "The PBKDF2 key derivation protocol guarantees invulnerability to classical brute-force computing for high-entropy passwords.",
             "El protocolo de derivación de claves PBKDF2 garantiza la invulnerabilidad ante la computación clásica por fuerza bruta para contraseñas de alta entropía.",
           )}
         </p>
+      </div>
+      <div
+        data-testid="logo-card"
+        className="flex flex-col items-center justify-center rounded-xl border border-white/5 bg-slate-950/60 p-4 text-center shadow-inner"
+      >
+        <div className="mb-1 flex h-16 w-16 items-center justify-center">
+          <BrandLogo size={60} />
+        </div>
+        <span className="block font-display text-xs font-bold tracking-wider text-cyan-400 glow-text-cyan">
+          {say("Corporate AES-256", "AES-256 Corporativo")}
+        </span>
+        <span className="font-mono text-[10px] text-slate-500">
+          {say("Fully Decentralized", "Totalmente Descentralizado")}
+        </span>
       </div>
     </div>
   );
