@@ -185,7 +185,7 @@ describe("privacy dialog", () => {
     await user.click(screen.getByRole("button", { name: "ES" }));
     await user.click(screen.getByRole("button", { name: "POLÍTICA DE PRIVACIDAD" }));
     expect(screen.getByRole("dialog")).toHaveTextContent("1. Ejecución 100% Local");
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "✕" }));
+    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Cerrar" }));
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });

@@ -44,52 +44,58 @@ export function Workspace() {
 
   return (
     <div className="relative flex min-h-screen flex-col overflow-hidden bg-linear-to-br/oklab from-[#0c0e1a] via-[#14192f] to-[#0c0e1a] font-sans text-slate-100">
-      <LanguageSwitch language={language} setLanguage={w.setLanguage} />
       <Notification toast={w.toast} />
-      <PageGlows />
-      <div className="relative z-10 mx-auto flex w-full max-w-7xl flex-1 flex-col gap-6 p-6 lg:flex-row">
-        <NavigationSidebar activeTab={activeTab} setActiveTab={w.setActiveTab} t={t} />
-        <div className="flex min-w-0 flex-1 flex-col gap-6">
-          <main className="cyber-panel flex min-h-[500px] flex-1 flex-col overflow-hidden rounded-2xl glow-cyan">
-            <PanelHeader
-              title={moduleTitle(activeTab, t)}
-              subtitle={subtitleOf(activeTab, t)}
-              actions={<ModuleHeaderActions tab={activeTab} w={w} language={language} />}
-            />
-            <div className="flex flex-1 flex-col overflow-hidden md:flex-row">
-              <ModuleArea viewKey={activeTab} centred={!textModule}>
-                <ModuleView tab={activeTab} w={w} t={t} />
-              </ModuleArea>
-              <aside className="flex w-full flex-col justify-between gap-5 bg-slate-950/40 p-6 md:w-80 md:shrink-0">
-                <div className="flex flex-col gap-5">
-                  {activeTab === "technical" ? (
-                    <AuditSideBlocks language={language} />
-                  ) : (
-                    <CredentialsPanel
-                      moduleId={activeTab}
-                      credentials={moduleCredentials(activeTab, w, t, language)}
-                      applyGeneratedPassword={w.applyGeneratedPassword}
-                      language={language}
-                      t={t}
-                    />
-                  )}
+      {/* While the privacy dialog is open nothing behind it can be reached. */}
+      <div className="contents" inert={w.isPrivacyOpen}>
+        <LanguageSwitch language={language} setLanguage={w.setLanguage} />
+        <PageGlows />
+        <div className="relative z-10 mx-auto flex w-full max-w-7xl flex-1 flex-col gap-6 p-6 lg:flex-row">
+          <NavigationSidebar activeTab={activeTab} setActiveTab={w.setActiveTab} t={t} />
+          <div className="flex min-w-0 flex-1 flex-col gap-6">
+            <main className="cyber-panel flex min-h-[500px] flex-1 flex-col overflow-hidden rounded-2xl glow-cyan">
+              <PanelHeader
+                title={moduleTitle(activeTab, t)}
+                subtitle={subtitleOf(activeTab, t)}
+                actions={<ModuleHeaderActions tab={activeTab} w={w} language={language} />}
+              />
+              <div className="flex flex-1 flex-col overflow-hidden md:flex-row">
+                <ModuleArea viewKey={activeTab} centred={!textModule}>
+                  <ModuleView tab={activeTab} w={w} t={t} />
+                </ModuleArea>
+                <div
+                  data-testid="side-column"
+                  className="flex w-full flex-col justify-between gap-5 bg-slate-950/40 p-6 md:w-80 md:shrink-0"
+                >
+                  <div className="flex flex-col gap-5">
+                    {activeTab === "technical" ? (
+                      <AuditSideBlocks language={language} />
+                    ) : (
+                      <CredentialsPanel
+                        moduleId={activeTab}
+                        credentials={moduleCredentials(activeTab, w, t, language)}
+                        applyGeneratedPassword={w.applyGeneratedPassword}
+                        language={language}
+                        t={t}
+                      />
+                    )}
+                  </div>
+                  {activeTab !== "technical" && <PrivacyBadge language={language} />}
                 </div>
-                {activeTab !== "technical" && <PrivacyBadge language={language} />}
-              </aside>
+              </div>
+              <StatusBar language={language} />
+            </main>
+            <div className="grid grid-cols-1 gap-6 lg:grid-cols-3">
+              <StatusMonitorPanel
+                securityStatus={w.securityStatus}
+                statusMessage={w.statusMessage}
+                t={t}
+              />
+              <LogConsolePanel logs={w.logs} clearLog={w.clearLog} t={t} />
             </div>
-            <StatusBar language={language} />
-          </main>
-          <div className="grid grid-cols-1 gap-6 lg:grid-cols-3">
-            <StatusMonitorPanel
-              securityStatus={w.securityStatus}
-              statusMessage={w.statusMessage}
-              t={t}
-            />
-            <LogConsolePanel logs={w.logs} clearLog={w.clearLog} t={t} />
           </div>
         </div>
+        <Footer language={language} t={t} openPrivacy={() => w.setIsPrivacyOpen(true)} />
       </div>
-      <Footer language={language} t={t} openPrivacy={() => w.setIsPrivacyOpen(true)} />
       <PrivacyDialog
         isOpen={w.isPrivacyOpen}
         language={language}

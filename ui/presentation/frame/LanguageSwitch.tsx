@@ -10,7 +10,11 @@ export function LanguageSwitch(props: {
   setLanguage: (language: LanguageCode) => void;
 }) {
   return (
-    <div className="absolute top-6 right-6 z-50 flex gap-1 rounded-lg border border-white/10 bg-slate-900/60 p-1 backdrop-blur-sm">
+    <div
+      role="group"
+      aria-label={props.language === "en" ? "Language" : "Idioma"}
+      className="absolute top-6 right-6 z-50 flex gap-1 rounded-lg border border-white/10 bg-slate-900/60 p-1 backdrop-blur-sm"
+    >
       {choices.map(([code, caption]) => {
         const current = code === props.language;
         return (

@@ -10,7 +10,7 @@ export function NavigationSidebar(props: {
 }) {
   const { t } = props;
   return (
-    <nav className="flex w-full flex-col gap-2 lg:w-64 lg:shrink-0">
+    <nav aria-label={t.secureModules} className="flex w-full flex-col gap-2 lg:w-64 lg:shrink-0">
       <h2 className="mb-1 px-3 font-display text-xs font-bold tracking-widest text-cyan-400/80 uppercase">
         {t.secureModules}
       </h2>
@@ -23,7 +23,7 @@ export function NavigationSidebar(props: {
               type="button"
               aria-current={selected ? "page" : undefined}
               onClick={() => props.setActiveTab(tab)}
-              className={`flex cursor-pointer items-center gap-3 rounded-lg px-4 py-3 text-left font-display text-sm font-semibold tracking-wider whitespace-nowrap transition-all duration-200 lg:whitespace-normal ${
+              className={`flex cursor-pointer items-center gap-3 rounded-lg px-4 py-3 text-left font-display text-sm font-semibold tracking-wider whitespace-nowrap transition-all duration-200 focus-visible:-outline-offset-2 lg:whitespace-normal ${
                 selected
                   ? "border-l-4 border-cyan-400 bg-cyan-500/10 font-bold text-cyan-300 glow-cyan"
                   : "text-slate-400 hover:bg-white/5 hover:text-slate-200"

@@ -40,7 +40,12 @@ export function LogConsolePanel(props: {
             {forTable(t, "CLEAR", "LIMPIAR")}
           </button>
         </div>
-        <ol className="flex max-h-40 flex-1 flex-col gap-2.5 overflow-y-auto pr-1 scrollbar-thin">
+        <ol
+          // Focusable, so the list can be scrolled from the keyboard.
+          tabIndex={0}
+          aria-label={t.consoleTitle}
+          className="flex max-h-40 flex-1 flex-col gap-2.5 overflow-y-auto pr-1 scrollbar-thin"
+        >
           {props.logs.map((entry) => {
             const look = entryLooks[entry.type];
             return (

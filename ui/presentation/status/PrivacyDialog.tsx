@@ -1,26 +1,49 @@
+import { useEffect, useRef, useState } from "react";
 import { inLanguage, type LanguageCode, type StringTable } from "../catalogue";
 import { privacyDialogTexts } from "./privacyDialogTexts";
 
-/** Opens over the whole window; only its two close controls close it. */
+/**
+ * Opens over the whole window; only its two close controls close it. The page behind it is
+ * made inert by the workspace, so focus stays inside until it closes and then goes back to
+ * whatever opened it.
+ */
 export function PrivacyDialog(props: {
   isOpen: boolean;
   language: LanguageCode;
   t: StringTable;
   close: () => void;
 }) {
-  if (!props.isOpen) return null;
+  return props.isOpen ? <OpenPrivacyDialog {...props} /> : null;
+}
+
+function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; close: () => void }) {
   const texts = privacyDialogTexts[props.language];
+  const say = (english: string, spanish: string) => inLanguage(props.language, english, spanish);
+  const card = useRef<HTMLDivElement>(null);
+  const [opener] = useState(() => document.activeElement);
+
+  useEffect(() => {
+    card.current?.focus();
+    return () => {
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+    };
+  }, [opener]);
+
   return (
-    <div className="fixed inset-0 z-[10000] flex items-center justify-center bg-black/80 p-4 backdrop-blur-md">
+    // The card centres by its auto margins, so a card taller than the window scrolls whole.
+    <div className="fixed inset-0 z-[10000] flex overflow-y-auto bg-black/80 p-4 backdrop-blur-md">
       <div
+        ref={card}
         role="dialog"
         aria-modal="true"
         aria-label={props.t.privacyPolicy}
-        className="relative w-full max-w-lg rounded-2xl border border-white/10 bg-slate-950/95 p-6 glow-cyan md:p-8"
+        tabIndex={-1}
+        className="relative m-auto w-full max-w-lg rounded-2xl border border-white/10 bg-slate-950/95 p-6 outline-none glow-cyan md:p-8"
       >
         <button
           type="button"
           onClick={props.close}
+          aria-label={say("Close", "Cerrar")}
           className="absolute top-4 right-4 cursor-pointer text-lg font-bold text-slate-400 hover:text-white"
         >
           ✕
@@ -53,7 +76,7 @@ export function PrivacyDialog(props: {
               onClick={props.close}
               className="cursor-pointer rounded-lg border border-cyan-500/30 bg-cyan-500/10 px-4 py-2 font-display text-xs font-semibold text-cyan-300 transition-all duration-200 hover:bg-cyan-500/20"
             >
-              {inLanguage(props.language, "CLOSE", "CERRAR")}
+              {say("CLOSE", "CERRAR")}
             </button>
           </div>
         </div>
