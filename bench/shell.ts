@@ -7,10 +7,8 @@ import { resolve } from "node:path";
 import {
   appBinary,
   createAppHome,
-  isCyan,
-  isDarkNavy,
   launchApp,
-  shareOfPixels,
+  showsThePage,
   startVirtualDisplay,
   waitFor,
 } from "../tests/app/harness";
@@ -44,11 +42,7 @@ try {
       await waitFor(
         "the page to paint",
         async () => {
-          const shot = await screen.screenshot();
-          return shareOfPixels(shot, isDarkNavy, area) > 0.5 &&
-            shareOfPixels(shot, isCyan, area) > 0.0002
-            ? true
-            : undefined;
+          return showsThePage(await screen.screenshot(), area) ? true : undefined;
         },
         30_000,
         20,

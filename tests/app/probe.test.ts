@@ -4,49 +4,30 @@
 import { createHash } from "node:crypto";
 import { readdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, expect, test } from "vitest";
-import {
-  createAppHome,
-  launchApp,
-  probeBinary,
-  regionsDiffer,
-  waitFor,
-  type AppHome,
-  type RunningApp,
-  type VirtualDisplay,
-  startVirtualDisplay,
-} from "./harness";
+import { expect, test } from "vitest";
+import { probeBinary, regionsDiffer, waitFor, type AppHome } from "./harness";
+import { useAppSession } from "./session";
 
-let screen: VirtualDisplay;
-let home: AppHome | undefined;
-let app: RunningApp | undefined;
+const session = useAppSession();
 
-beforeAll(async () => {
-  screen = await startVirtualDisplay();
-});
+/** Starts the probe and returns its window once the page has made its report. */
+async function startProbe(home: AppHome): Promise<string> {
+  session.launch({ binary: probeBinary, home });
+  await home.waitForDownload("probe-report.json");
+  return session.screen.waitForWindow("Harbor Cipher");
+}
 
-afterAll(async () => {
-  await screen?.stop();
-});
-
-afterEach(async () => {
-  await app?.stop();
-  await home?.remove();
-  app = undefined;
-  home = undefined;
-});
-
-async function runProbe(appHome: AppHome, reportName: string): Promise<Record<string, unknown>> {
-  app = launchApp({ binary: probeBinary, home: appHome, display: screen.display });
-  const report = JSON.parse((await appHome.waitForDownload(reportName)).toString());
-  await screen.pressKeys(await screen.waitForWindow("Harbor Cipher"), "ctrl+q");
+async function runProbe(home: AppHome, reportName: string): Promise<unknown> {
+  const app = session.launch({ binary: probeBinary, home });
+  const report = JSON.parse((await home.waitForDownload(reportName)).toString());
+  await session.screen.pressKeys(await session.screen.waitForWindow("Harbor Cipher"), "ctrl+q");
   expect(await app.exited).toEqual({ code: 0, signal: null });
   await app.stop();
   return report;
 }
 
 test("the page's platform survives a restart and downloads are numbered", async () => {
-  home = await createAppHome();
+  const home = await session.newHome();
   const expected = {
     origin: "hcipher://app",
     secureContext: true,
@@ -76,10 +57,8 @@ test("the page's platform survives a restart and downloads are numbered", async 
 });
 
 test("zoom shortcuts leave the page as it is", async () => {
-  home = await createAppHome();
-  app = launchApp({ binary: probeBinary, home, display: screen.display });
-  await home.waitForDownload("probe-report.json");
-  const id = await screen.waitForWindow("Harbor Cipher");
+  const { screen } = session;
+  const id = await startProbe(await session.newHome());
   const area = await screen.windowGeometry(id);
   const settled = await waitFor("the page to settle", async () => {
     const first = await screen.screenshot();
@@ -95,13 +74,12 @@ test("zoom shortcuts leave the page as it is", async () => {
 });
 
 test("a file input opens the system's file dialog, which applies no type filter", async () => {
-  home = await createAppHome();
+  const { screen } = session;
+  const home = await session.newHome();
   // The input accepts ".txt" only; the dialog must not hold the page to that.
   const chosen = join(home.home, "photo.weird");
   await writeFile(chosen, "not a text file");
-  app = launchApp({ binary: probeBinary, home, display: screen.display });
-  await home.waitForDownload("probe-report.json");
-  const id = await screen.waitForWindow("Harbor Cipher");
+  const id = await startProbe(home);
 
   await screen.click(id, 300, 320); // the probe page's label for its file input
   const dialog = await screen.waitForWindow("Open");

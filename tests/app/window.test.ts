@@ -1,47 +1,19 @@
-import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
-import {
-  createAppHome,
-  isCyan,
-  isDarkNavy,
-  launchApp,
-  shareOfPixels,
-  startVirtualDisplay,
-  waitFor,
-  type AppHome,
-  type RunningApp,
-  type VirtualDisplay,
-} from "./harness";
+import { describe, expect, test } from "vitest";
+import { showsThePage, waitFor } from "./harness";
+import { useAppSession } from "./session";
 
 const title = "Harbor Cipher";
+const session = useAppSession();
 
-let screen: VirtualDisplay;
-let home: AppHome | undefined;
-let app: RunningApp | undefined;
-
-beforeAll(async () => {
-  screen = await startVirtualDisplay();
-});
-
-afterAll(async () => {
-  await screen?.stop();
-});
-
-afterEach(async () => {
-  await app?.stop();
-  await home?.remove();
-  app = undefined;
-  home = undefined;
-});
-
-async function start(args: string[] = []): Promise<string> {
-  home = await createAppHome();
-  app = launchApp({ home, display: screen.display, args });
-  return screen.waitForWindow(title);
+async function start(args: string[] = []) {
+  const app = session.launch({ home: await session.newHome(), args });
+  return { app, id: await session.screen.waitForWindow(title) };
 }
 
 describe("the main window", () => {
   test("opens maximized with its icon, paints the page and ignores arguments", async () => {
-    const id = await start(["--help", "--gapplication-service", "notes.txt"]);
+    const { screen } = session;
+    const { id } = await start(["--help", "--gapplication-service", "notes.txt"]);
     expect(await screen.windowTitle(id)).toBe(title);
     expect(await screen.windowProperty(id, "_NET_WM_ICON")).toContain("Icon (32 x 32)");
 
@@ -57,13 +29,7 @@ describe("the main window", () => {
     // The page, served from the application origin, paints its dark ground and cyan title.
     await waitFor(
       "the page to paint",
-      async () => {
-        const shot = await screen.screenshot();
-        return shareOfPixels(shot, isDarkNavy, maximized) > 0.5 &&
-          shareOfPixels(shot, isCyan, maximized) > 0.0002
-          ? true
-          : undefined;
-      },
+      async () => (showsThePage(await screen.screenshot(), maximized) ? true : undefined),
       30_000,
       500,
     );
@@ -77,27 +43,26 @@ describe("the main window", () => {
   });
 
   test("About in the application menu opens the About panel", async () => {
-    const id = await start();
-    await screen.pressKeys(id, "F10"); // opens the menu bar at its first menu, the application's
-    await screen.pressKeys(id, "Return"); // its first item
-    await screen.waitForWindow("About HarborCipher");
+    const { id } = await start();
+    await session.screen.pressKeys(id, "F10"); // the menu bar, at the application's menu
+    await session.screen.pressKeys(id, "Return"); // its first item
+    await session.screen.waitForWindow("About HarborCipher");
   });
 
   test.each([
-    ["the close button", (id: string) => screen.closeWindow(id)],
-    ["Close Window (Ctrl+W)", (id: string) => screen.pressKeys(id, "ctrl+w")],
-    ["Quit (Ctrl+Q)", (id: string) => screen.pressKeys(id, "ctrl+q")],
+    ["the close button", (id: string) => session.screen.closeWindow(id)],
+    ["Close Window (Ctrl+W)", (id: string) => session.screen.pressKeys(id, "ctrl+w")],
+    ["Quit (Ctrl+Q)", (id: string) => session.screen.pressKeys(id, "ctrl+q")],
   ])("%s ends the program with status 0", async (_, close) => {
-    const id = await start();
+    const { app, id } = await start();
     await close(id);
-    expect(await app!.exited).toEqual({ code: 0, signal: null });
-    expect(app!.stderr()).not.toMatch(/^fatal:/m);
+    expect(await app.exited).toEqual({ code: 0, signal: null });
+    expect(app.stderr()).not.toMatch(/^fatal:/m);
   });
 });
 
 test("without a display the program exits with status 101 and says why", async () => {
-  home = await createAppHome();
-  app = launchApp({ home });
+  const app = session.launch({ home: await session.newHome(), withoutDisplay: true });
   expect((await app.exited).code).toBe(101);
   expect(app.stderr()).toMatch(/^fatal: running the application failed: .+$/m);
 });

@@ -10,7 +10,14 @@ export {
   type LaunchOptions,
   type RunningApp,
 } from "./appProcess";
-export { isCyan, isDarkNavy, regionsDiffer, shareOfPixels, type Region } from "./pixels";
+export {
+  isCyan,
+  isDarkNavy,
+  regionsDiffer,
+  shareOfPixels,
+  showsThePage,
+  type Region,
+} from "./pixels";
 export { GiveUp, waitFor } from "./run";
 export {
   startVirtualDisplay,

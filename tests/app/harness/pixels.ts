@@ -38,3 +38,10 @@ export function regionsDiffer(a: Screenshot, b: Screenshot, region: Region): boo
   }
   return false;
 }
+
+/** The page has painted: mostly its dark navy ground, with some cyan (titles, glows). */
+export function showsThePage(shot: Screenshot, window: Region): boolean {
+  return (
+    shareOfPixels(shot, isDarkNavy, window) > 0.5 && shareOfPixels(shot, isCyan, window) > 0.0002
+  );
+}
