@@ -56,6 +56,20 @@ test("the page's platform survives a restart and downloads are numbered", async 
   expect((await readdir(home.root)).sort()).toEqual(["home", "runtime"]);
 });
 
+test("the page starts afresh when its content process dies", async () => {
+  const home = await session.newHome();
+  const app = session.launch({ binary: probeBinary, home });
+  await home.waitForDownload("probe-report.json");
+  const [webProcess] = await app.processesNamed("WebKitWebProc");
+  expect(webProcess).toBeDefined();
+  process.kill(webProcess!, "SIGKILL");
+
+  // Reloaded in the same window: the probe runs again and reports a second time.
+  const report = JSON.parse((await home.waitForDownload("probe-report (1).json")).toString());
+  expect(report).toMatchObject({ runs: 2, secureContext: true });
+  expect(app.stderr()).not.toMatch(/^fatal:/m);
+});
+
 test("zoom shortcuts leave the page as it is", async () => {
   const { screen } = session;
   const id = await startProbe(await session.newHome());

@@ -3,7 +3,7 @@ import { existsSync } from "node:fs";
 import { resolve } from "node:path";
 import type { AppHome } from "./appHome";
 import { killOnExit } from "./cleanup";
-import { waitFor } from "./run";
+import { run, waitFor } from "./run";
 
 const repositoryRoot = resolve(import.meta.dirname, "../../..");
 
@@ -22,6 +22,8 @@ export interface RunningApp {
   exited: Promise<ExitResult>;
   /** Everything the program wrote to standard error so far. */
   stderr(): string;
+  /** The ids of the program's processes whose name matches `pattern` (as pgrep reads it). */
+  processesNamed(pattern: string): Promise<number[]>;
   /** Ends the program, if it is still running, and everything it started. */
   stop(): Promise<ExitResult>;
 }
@@ -69,6 +71,11 @@ export function launchApp({
   return {
     exited,
     stderr: () => stderr,
+    processesNamed: async (pattern) => {
+      // pgrep exits with 1 when nothing matches.
+      const out = await run("pgrep", ["-g", String(child.pid), pattern], env).catch(() => "");
+      return out.toString().split("\n").filter(Boolean).map(Number);
+    },
     stop: async () => {
       if (child.pid === undefined) return exited;
       // The whole group: services the session bus started can outlive a normal exit, and the
