@@ -9,7 +9,10 @@ const switchTransition = { duration: 0.15, ease: [0.42, 0, 0.58, 1] as const };
  */
 export function ModuleArea(props: { viewKey: string; centred: boolean; children: ReactNode }) {
   return (
-    <section className="flex flex-1 flex-col overflow-y-auto border-r border-white/5 bg-slate-950/20 p-6">
+    <section
+      data-testid="module-area"
+      className="flex flex-1 flex-col overflow-y-auto border-r border-white/5 bg-slate-950/20 p-6"
+    >
       <AnimatePresence mode="wait">
         <motion.div
           key={props.viewKey}

@@ -1,11 +1,11 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { inLanguage, type LanguageCode, type StringTable } from "../catalogue";
 import { privacyDialogTexts } from "./privacyDialogTexts";
 
 /**
  * Opens over the whole window; only its two close controls close it. The page behind it is
- * made inert by the workspace, so focus stays inside until it closes and then goes back to
- * whatever opened it.
+ * made inert by the workspace and Tab goes round the dialog, so focus stays inside until it
+ * closes and then goes back to whatever opened it.
  */
 export function PrivacyDialog(props: {
   isOpen: boolean;
@@ -29,6 +29,21 @@ function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; clos
     };
   }, [opener]);
 
+  // Tab and Shift+Tab go round the dialog's two controls instead of leaving the page.
+  const keepFocusInside = (event: KeyboardEvent) => {
+    if (event.key !== "Tab") return;
+    const controls = card.current!.querySelectorAll("button");
+    const [first, last] = [controls[0]!, controls[controls.length - 1]!];
+    const at = document.activeElement;
+    if (event.shiftKey && (at === first || at === card.current)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && at === last) {
+      event.preventDefault();
+      first.focus();
+    }
+  };
+
   return (
     // The card centres by its auto margins, so a card taller than the window scrolls whole.
     <div className="fixed inset-0 z-[10000] flex overflow-y-auto bg-black/80 p-4 backdrop-blur-md">
@@ -38,6 +53,7 @@ function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; clos
         aria-modal="true"
         aria-label={props.t.privacyPolicy}
         tabIndex={-1}
+        onKeyDown={keepFocusInside}
         className="relative m-auto w-full max-w-lg rounded-2xl border border-white/10 bg-slate-950/95 p-6 outline-none glow-cyan md:p-8"
       >
         <button
