@@ -1,0 +1,72 @@
+import type { Locator, Page } from "playwright-core";
+import { afterAll, afterEach, beforeAll, expect } from "vitest";
+import { launchBrowser } from "./browser";
+import { serveBuiltPage } from "./staticServer";
+
+/**
+ * One served build and one browser for a test file; `open` gives a fresh page at a width,
+ * closed again after each test. Pages share the profile, so local storage persists between them.
+ */
+export function useBuiltPage() {
+  let server: Awaited<ReturnType<typeof serveBuiltPage>>;
+  let browser: Awaited<ReturnType<typeof launchBrowser>>;
+  const pages: Page[] = [];
+
+  beforeAll(async () => {
+    server = await serveBuiltPage();
+    browser = await launchBrowser();
+  });
+  afterEach(async () => {
+    await Promise.all(pages.splice(0).map((page) => page.close()));
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  return {
+    async open(width = 1280, height = 900): Promise<Page> {
+      const page = await browser.context.newPage();
+      pages.push(page);
+      await page.setViewportSize({ width, height });
+      await page.goto(server.origin + "/");
+      await page.evaluate(() => document.fonts.ready);
+      await settledModuleArea(page);
+      return page;
+    },
+  };
+}
+
+export interface Box {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  right: number;
+  bottom: number;
+}
+
+export async function boxOf(locator: Locator): Promise<Box> {
+  const box = await locator.boundingBox();
+  expect(box, String(locator)).not.toBeNull();
+  const { x, y, width, height } = box!;
+  return { x, y, width, height, right: x + width, bottom: y + height };
+}
+
+/** Selects a module by its navigation entry and waits for its view to have entered. */
+export async function openModule(page: Page, index: number): Promise<void> {
+  await page.getByRole("navigation").getByRole("button").nth(index).click();
+  await settledModuleArea(page);
+}
+
+/** Waits until the module area holds one view, fully entered. */
+export async function settledModuleArea(page: Page): Promise<void> {
+  await page.waitForFunction(() => {
+    const views = document.querySelector('[data-testid="module-area"]')?.children ?? [];
+    return (
+      views.length === 1 &&
+      getComputedStyle(views[0]!).opacity === "1" &&
+      getComputedStyle(views[0]!).transform === "none"
+    );
+  });
+}
