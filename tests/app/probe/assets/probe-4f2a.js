@@ -73,6 +73,10 @@ try {
 report.runs = Number(localStorage.getItem("probe_runs") ?? "0") + 1;
 localStorage.setItem("probe_runs", String(report.runs));
 report.privacy = await privacyFindings();
+// Module scripts do not wait for the style sheet; the load event does.
+if (document.readyState !== "complete") {
+  await new Promise((resolve) => window.addEventListener("load", resolve, { once: true }));
+}
 report.bodyBackground = getComputedStyle(document.body).backgroundColor;
 
 // One download at a time: a second anchor click in the same moment replaces the first.
