@@ -72,7 +72,7 @@ describe.each([639, 640, 767, 768, 1023, 1024])("at a viewport width of %i px", 
         expect(entry.height).toBeCloseTo(entries[0]!.height, 0);
         sideBySide(entries[index]!, entry);
       }
-      const scrolling = await row.evaluate((element) => ({
+      const scrolling = await row.evaluate((element: HTMLElement) => ({
         overflow: getComputedStyle(element).overflowX,
         barHeight: element.offsetHeight - element.clientHeight,
         scrollable: element.scrollWidth > element.clientWidth,
