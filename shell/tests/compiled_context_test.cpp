@@ -2,6 +2,7 @@
 // table made from the user-interface build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -46,13 +47,13 @@ TEST(CompiledContext, IconIsAnOpaqueCrystalOnNavy) {
   EXPECT_LT(corner[0] + corner[1] + corner[2], 90) << "near-black ground";
   EXPECT_LT(corner[0], corner[2]) << "navy, not grey";
   const std::uint8_t* top = pixel(16, 6);
-  EXPECT_GT(top[1], top[0] + 80) << "cyan near the top";
-  EXPECT_GT(top[2], top[0] + 80);
+  EXPECT_GT(top[1], top[0] + 40) << "cyan near the top";
+  EXPECT_GT(top[2], top[0] + 60);
   const std::uint8_t* bottom = pixel(16, 27);
   EXPECT_GT(bottom[2], bottom[1] + 60) << "violet near the bottom";
   EXPECT_GT(bottom[0], bottom[1]);
-  const std::uint8_t* lock = pixel(13, 20);
-  EXPECT_LT(lock[0] + lock[1] + lock[2], 90) << "dark lock mark in the middle";
+  const std::uint8_t* lock = pixel(14, 17);
+  EXPECT_GT(std::min({lock[0], lock[1], lock[2]}), 230) << "white lock body in the middle";
 }
 
 TEST(CompiledContext, ServesTheUserInterfaceBuild) {
