@@ -28,6 +28,23 @@ describe.each(["EN", "ES"])("in %s", (language) => {
   });
 });
 
+it("the text modules with their results pass the scan as well", async () => {
+  const page = await built.open();
+  const text = Array.from({ length: 40 }, (_, line) => `line ${line}`).join("\n");
+  await page.getByLabel("PLAINTEXT TO ENCRYPT").fill(text);
+  await page.getByLabel("PROTECTION PASSWORD").fill("p");
+  await page.getByRole("button", { name: "ENCRYPT CONTENT" }).click();
+  const block = (await page.getByTestId("encrypted-output").textContent())!;
+  expect(await seriousViolations(page), "encryption result").toEqual([]);
+
+  await openModule(page, 1);
+  await page.getByLabel("CIPHERTEXT TO DECRYPT").fill(block);
+  await page.getByLabel("PROTECTION PASSWORD").fill("p");
+  await page.getByRole("button", { name: "DECRYPT CONTENT" }).click();
+  await page.getByTestId("decrypted-output").waitFor();
+  expect(await seriousViolations(page), "decryption result").toEqual([]);
+});
+
 /**
  * Tabs through the page from its start until focus comes round again; gives each control that
  * should be reachable and whether Tab reached it with a visible focus mark.

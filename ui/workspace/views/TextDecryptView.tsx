@@ -49,6 +49,8 @@ export function TextDecryptView(props: {
           }
         >
           <div
+            // Focusable, so a long result can be scrolled from the keyboard.
+            tabIndex={0}
             data-testid="decrypted-output"
             className="max-h-48 overflow-y-auto rounded-lg bg-slate-950 p-3 font-sans text-sm break-words whitespace-pre-wrap text-slate-200 scrollbar-thin"
           >

@@ -55,6 +55,8 @@ export function TextEncryptView(props: {
           }
         >
           <pre
+            // Focusable, so a long result can be scrolled from the keyboard.
+            tabIndex={0}
             data-testid="encrypted-output"
             className="max-h-36 overflow-auto rounded-lg bg-slate-950 p-3 font-mono text-[11px] text-cyan-300 scrollbar-thin"
           >
