@@ -105,11 +105,16 @@ describe("file modules in the built page", () => {
     ]);
 
     await page.getByLabel("PROTECTION PASSWORD").fill("harbour key");
+    const closedWorkers: string[] = [];
+    page.on("worker", (worker) => worker.on("close", () => closedWorkers.push(worker.url())));
     await runAndWait(
       "ENCRYPT & DOWNLOAD",
       "File encrypted successfully. Use the Download Container button to save it.",
     );
     expect(await page.getByTestId("result-name").textContent()).toBe("photo.png.hcipher");
+    // The sealing ran in a worker of its own, ended once it had answered.
+    await expect.poll(() => closedWorkers).toHaveLength(1);
+    expect(closedWorkers[0]).toMatch(/\/assets\/fileEngineWorker-[\w-]+\.js$/);
     const saved = await download("DOWNLOAD CONTAINER");
     expect(saved.name).toBe("photo.png.hcipher");
     const opened = nodeOpenContainer(saved.bytes, "harbour key");

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import { decryptContainer, type DecryptedFileResult } from "../../engine";
+import type { DecryptedFileResult } from "../../engine";
+import { decryptContainerInWorker } from "./fileEngineClient";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { restoredFileSaveName } from "./restoredFileName";
 
@@ -32,7 +33,7 @@ export function useFileDecryptModule(services: OperationServices) {
         );
       },
       waitMs: fileDecryptWaitMs,
-      work: () => decryptContainer(file!, password),
+      work: () => decryptContainerInWorker(file!, password),
       succeed: (result) => {
         const saveName = restoredFileSaveName(result.fileName, file!.name);
         setDecryptedFileResult(result);

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { encryptFileToContainer } from "../../engine";
+import { encryptFileInWorker } from "./fileEngineClient";
 import {
   runModuleOperation,
   errorMessage,
@@ -32,7 +32,7 @@ export function useFileEncryptModule(services: OperationServices) {
         services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
       },
       waitMs: fileEncryptWaitMs,
-      work: () => encryptFileToContainer(file!, password),
+      work: () => encryptFileInWorker(file!, password),
       succeed: (container) => {
         const outputName = file!.name + ".hcipher";
         setEncryptedFileBlob(container);

@@ -1,0 +1,118 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { nodeOpenContainer } from "../testing/nodeContainer";
+import { encryptFileInWorker } from "./fileEngineClient";
+import type { FileEngineReply } from "./fileEngineProtocol";
+
+afterEach(() => {
+  Reflect.deleteProperty(globalThis, "Worker");
+});
+
+type WorkerScript = (worker: ScriptedWorker) => void;
+
+/** Stands in for the platform's worker, playing back what a real one might do. */
+class ScriptedWorker {
+  static script: WorkerScript = () => {};
+  static terminated = 0;
+  onmessage: ((event: MessageEvent<FileEngineReply>) => void) | null = null;
+  onerror: ((event: ErrorEvent) => void) | null = null;
+  onmessageerror: (() => void) | null = null;
+
+  postMessage() {
+    queueMicrotask(() => ScriptedWorker.script(this));
+  }
+
+  terminate() {
+    ScriptedWorker.terminated++;
+  }
+
+  reply(message: FileEngineReply) {
+    this.onmessage?.({ data: message } as MessageEvent<FileEngineReply>);
+  }
+
+  fail(message: string) {
+    const event = Object.assign(new Event("error", { cancelable: true }), { message });
+    this.onerror?.(event as ErrorEvent);
+  }
+}
+
+function withWorker(script: WorkerScript | "cannot be made") {
+  ScriptedWorker.terminated = 0;
+  if (script === "cannot be made") {
+    Object.assign(globalThis, {
+      Worker: function () {
+        throw new DOMException("Access to the script is denied.", "SecurityError");
+      },
+    });
+    return;
+  }
+  ScriptedWorker.script = script;
+  Object.assign(globalThis, { Worker: ScriptedWorker });
+}
+
+describe("file operations in a worker", () => {
+  const file = new File(["worker test"], "w.txt", { type: "text/plain" });
+
+  it("run on the page's thread when no worker can start", async () => {
+    const cases: Array<WorkerScript | "cannot be made"> = [
+      "cannot be made",
+      (worker) => worker.fail(""),
+    ];
+    for (const script of cases) {
+      withWorker(script);
+      const container = await encryptFileInWorker(file, "pw");
+      const opened = nodeOpenContainer(new Uint8Array(await container.arrayBuffer()), "pw");
+      expect(opened.content.toString()).toBe("worker test");
+    }
+  });
+
+  it("deliver the worker's result, or its failure with the same name and message", async () => {
+    const produced = new Blob(["sealed"]);
+    withWorker((worker) => {
+      worker.reply({ kind: "ready" });
+      worker.reply({ kind: "done", value: produced });
+    });
+    expect(await encryptFileInWorker(file, "pw")).toBe(produced);
+
+    const failures: Array<[WorkerScript, string, string]> = [
+      [
+        (worker) => {
+          worker.reply({ kind: "ready" });
+          worker.reply({
+            kind: "failed",
+            error: {
+              name: "NotReadableError",
+              message: "The file changed while it was being read.",
+            },
+          });
+        },
+        "The file changed while it was being read.",
+        "NotReadableError: The file changed while it was being read.",
+      ],
+      [
+        (worker) => {
+          worker.reply({ kind: "ready" });
+          worker.reply({ kind: "failed", error: { name: "OperationError", message: "" } });
+        },
+        "",
+        "OperationError",
+      ],
+      [
+        (worker) => {
+          worker.reply({ kind: "ready" });
+          worker.fail("Uncaught RangeError: Array buffer allocation failed");
+        },
+        "Uncaught RangeError: Array buffer allocation failed",
+        "Error: Uncaught RangeError: Array buffer allocation failed",
+      ],
+    ];
+    for (const [script, message, text] of failures) {
+      withWorker(script);
+      const error = await encryptFileInWorker(file, "pw").then(
+        () => null,
+        (failure: Error) => failure,
+      );
+      expect([error?.message, String(error)]).toEqual([message, text]);
+      expect(ScriptedWorker.terminated).toBe(1);
+    }
+  });
+});
