@@ -28,6 +28,8 @@ export function useBuiltPage() {
     async open(width = 1280, height = 900): Promise<Page> {
       const page = await browser.context.newPage();
       pages.push(page);
+      // A page behind another tab gets almost no animation frames.
+      await page.bringToFront();
       await page.setViewportSize({ width, height });
       await page.goto(server.origin + "/");
       await page.evaluate(() => document.fonts.ready);

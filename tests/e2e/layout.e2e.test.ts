@@ -195,3 +195,45 @@ describe("stacking and the document language", () => {
     }
   });
 });
+
+describe("module switch", () => {
+  it("lets the old view fade out upwards before the new one fades in from below", async () => {
+    const page = await built.open();
+    // What the area holds, sampled until the new view has fully entered.
+    const frames = await page.evaluate(async () => {
+      const area = document.querySelector('[data-testid="module-area"]')!;
+      const samples: Array<Array<{ view: string; opacity: number; y: number }>> = [];
+      document.querySelectorAll<HTMLButtonElement>("nav button")[4]!.click();
+      const start = performance.now();
+      for (let done = false; !done && performance.now() - start < 5000;) {
+        await new Promise((next) => setTimeout(next, 10));
+        const views = [...area.children].map((view) => {
+          const style = getComputedStyle(view);
+          return {
+            view: view.querySelector("h2, label")?.textContent ?? "",
+            opacity: Number(style.opacity),
+            y: new DOMMatrix(style.transform).m42,
+          };
+        });
+        samples.push(views);
+        done = views.length === 1 && views[0]!.view.startsWith("CRYPTO") && views[0]!.opacity === 1;
+      }
+      return samples;
+    });
+
+    expect(frames.every((views) => views.length === 1)).toBe(true);
+    const shown = frames.map(([view]) => view!);
+    const firstNew = shown.findIndex((view) => view.view !== "PLAINTEXT TO ENCRYPT");
+    expect(firstNew).toBeGreaterThan(0);
+    const leaving = shown.slice(0, firstNew);
+    const entering = shown.slice(firstNew);
+    expect(entering.every((view) => view.view === "CRYPTOGRAPHIC AUDIT & SPECS")).toBe(true);
+    // Leaving: fading and rising towards 5 px up. Entering: from nearly hidden, 5 px low.
+    expect(leaving.at(-1)!.opacity).toBeLessThan(0.5);
+    expect(leaving.every((view) => view.y <= 0 && view.y >= -5)).toBe(true);
+    expect(entering[0]!.opacity).toBeLessThan(0.5);
+    expect(entering[0]!.y).toBeGreaterThan(0);
+    expect(entering.every((view) => view.y >= 0 && view.y <= 5)).toBe(true);
+    expect(entering.at(-1)).toEqual({ view: "CRYPTOGRAPHIC AUDIT & SPECS", opacity: 1, y: 0 });
+  });
+});
