@@ -1,31 +1,17 @@
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { AxeBuilder } from "@axe-core/playwright";
+import type { Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
-import { launchBrowser } from "./browser";
-import { serveBuiltPage } from "./staticServer";
+import { openModule, useBuiltPage } from "./builtPage";
 
-let server: Awaited<ReturnType<typeof serveBuiltPage>>;
-let browser: Awaited<ReturnType<typeof launchBrowser>>;
-let context: BrowserContext;
+const built = useBuiltPage();
 let page: Page;
 
-beforeAll(async () => {
-  server = await serveBuiltPage();
-  browser = await launchBrowser();
-  context = browser.context;
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
 beforeEach(async () => {
-  page = await context.newPage();
-  await page.goto(server.origin + "/");
+  page = await built.open();
 });
 
 interface PageFile {
@@ -33,6 +19,10 @@ interface PageFile {
   type: string;
   bytes: Uint8Array;
 }
+
+// Places of the two file modules in the navigation.
+const encryptModule = 2;
+const decryptModule = 3;
 
 const zone = () => page.getByTestId("drop-zone");
 const statusMessage = () => page.getByTestId("status-message");
@@ -87,7 +77,7 @@ describe("file modules in the built page", () => {
     const folder = await mkdtemp(join(tmpdir(), "harbor-cipher-chosen-"));
     const photoPath = join(folder, "photo.png");
     await writeFile(photoPath, photo);
-    await page.getByRole("button", { name: "ENCRYPT FILE" }).click();
+    await openModule(page, encryptModule);
     await chooseFile(photoPath);
     expect(await chosenName().textContent()).toBe("photo.png");
     expect(await page.getByTestId("chosen-file-detail").textContent()).toBe(
@@ -127,7 +117,7 @@ describe("file modules in the built page", () => {
     const folder = await mkdtemp(join(tmpdir(), "harbor-cipher-chosen-"));
     const path = join(folder, "gone.bin");
     await writeFile(path, bytes(100));
-    await page.getByRole("button", { name: "ENCRYPT FILE" }).click();
+    await openModule(page, encryptModule);
     await chooseFile(path);
     await rm(folder, { recursive: true });
     await page.getByLabel("PROTECTION PASSWORD").fill("pw");
@@ -143,7 +133,7 @@ describe("file modules in the built page", () => {
   });
 
   it("take the first of three dropped files, and seal an empty one", async () => {
-    await page.getByRole("button", { name: "ENCRYPT FILE" }).click();
+    await openModule(page, encryptModule);
     await dropFiles([
       { name: "empty", type: "", bytes: new Uint8Array() },
       { name: "second.png", type: "image/png", bytes: bytes(10) },
@@ -177,7 +167,7 @@ describe("file modules in the built page", () => {
       '{"name":"informe 2024.pdf","type":"application/pdf"}',
       "clave",
     );
-    await page.getByRole("button", { name: "DECRYPT FILE" }).click();
+    await openModule(page, decryptModule);
     await dropFiles([{ name: "informe 2024.pdf.hcipher", type: "", bytes: container }]);
     expect(await page.getByTestId("chosen-file-detail").textContent()).toBe(
       "Size: 68.5 KB | Harbor Cipher Container",
@@ -207,5 +197,25 @@ describe("file modules in the built page", () => {
     const saved = await download("DOWNLOAD FILE");
     expect(saved.name).toBe("informe 2024.pdf");
     expect(saved.bytes.equals(original)).toBe(true);
+  });
+
+  it("pass the accessibility scan with a chosen file and a result", async () => {
+    const container = nodeWriteContainer(bytes(10), '{"name":"a.txt","type":"text/plain"}', "pw");
+    const modules = [
+      { module: encryptModule, button: "ENCRYPT & DOWNLOAD", file: bytes(10), name: "a.txt" },
+      { module: decryptModule, button: "DECRYPT & DOWNLOAD", file: container, name: "a.hcipher" },
+    ];
+    for (const { module, button, file, name } of modules) {
+      await openModule(page, module);
+      await dropFiles([{ name, type: "", bytes: file }]);
+      await page.getByLabel("PROTECTION PASSWORD").fill("pw");
+      await page.getByRole("button", { name: button }).click();
+      await page.getByTestId("result-name").waitFor({ timeout: 20_000 });
+      const results = await new AxeBuilder({ page }).analyze();
+      const serious = results.violations
+        .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
+        .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target}`));
+      expect(serious, button).toEqual([]);
+    }
   });
 });
