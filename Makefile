@@ -21,6 +21,7 @@ APT_PACKAGES := \
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps node-deps ui shell build run test test-shell test-ui test-e2e test-app \
+  test-webdriver \
   bench format format-check clean
 
 deps: apt-deps node-deps
@@ -58,7 +59,7 @@ run: build
 	$(APP)
 
 test: build
-	$(MAKE) --no-print-directory test-shell test-ui test-e2e test-app
+	$(MAKE) --no-print-directory test-shell test-ui test-e2e test-app test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
@@ -71,6 +72,9 @@ test-e2e: ui
 
 test-app:
 	npx vitest run --config tests/app/vitest.config.ts
+
+test-webdriver:
+	npx vitest run --config tests/webdriver/vitest.config.ts
 
 bench: build
 	@for script in bench/*.sh bench/*.ts; do [ -e "$$script" ] || continue; echo "== $$script"; \

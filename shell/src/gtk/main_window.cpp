@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_origin.h"
+#include "gtk/automation.h"
 #include "gtk/file_chooser.h"
 #include "gtk/window_icon_texture.h"
 
@@ -78,18 +79,20 @@ WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSes
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(web_settings, settings.script);
   webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session,
-                                            "settings", web_settings, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", web_settings,
+      "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));
   g_object_unref(web_settings);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
   use_system_file_chooser(view);
+  hand_view_to_automation(view);
   return view;
 }
 
 }  // namespace
 
-void open_main_window(GtkApplication* app, const ApplicationContext& context,
-                      WebKitNetworkSession* session) {
+WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& context,
+                                WebKitNetworkSession* session) {
   const MainWindowSettings& settings = context.main_window;
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app));
   gtk_widget_set_name(GTK_WIDGET(window), std::string(settings.label).c_str());
@@ -109,6 +112,7 @@ void open_main_window(GtkApplication* app, const ApplicationContext& context,
 
   const std::string page = std::string(kOrigin) + "/" + std::string(settings.page);
   webkit_web_view_load_uri(view, page.c_str());
+  return view;
 }
 
 }  // namespace hc

@@ -36,8 +36,9 @@ void on_activate(GtkApplication* app, ShellState* state) {
   if (state->session != nullptr) return;  // one window for the life of the process
   serve_app_origin(webkit_web_context_get_default(), state->context->assets);
   state->session = persistent_session(state->context->identity);
-  save_downloads(state->session);
-  open_main_window(app, *state->context, state->session);
+  // The view's own session: WebKit gives a view that its WebDriver drives an ephemeral one.
+  save_downloads(
+      webkit_web_view_get_network_session(open_main_window(app, *state->context, state->session)));
 }
 
 }  // namespace

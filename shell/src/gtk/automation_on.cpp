@@ -1,0 +1,31 @@
+#include "gtk/automation.h"
+
+namespace hc {
+namespace {
+
+WebKitWebView* main_view_for_session(WebKitAutomationSession*, gpointer view) {
+  return WEBKIT_WEB_VIEW(view);
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, g_get_application_name());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  // The session drives the one window there is; it never opens another.
+  g_signal_connect(session, "create-web-view", G_CALLBACK(main_view_for_session), view);
+}
+
+}  // namespace
+
+bool allow_automation(WebKitWebContext* context) {
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  return true;
+}
+
+void hand_view_to_automation(WebKitWebView* view) {
+  g_signal_connect(webkit_web_view_get_context(view), "automation-started",
+                   G_CALLBACK(on_automation_started), view);
+}
+
+}  // namespace hc
