@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_origin.h"
+#include "core/navigation_rule.h"
 #include "gtk/automation.h"
 #include "gtk/file_chooser.h"
 #include "gtk/window_icon_texture.h"
@@ -75,6 +76,20 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(view);
 }
 
+// A navigation away from the application, such as the web view opening a file dropped beside a
+// drop zone, is refused: it would replace the workspace and everything typed into it.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (window_may_open(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+    return FALSE;
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSession* session) {
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(web_settings, settings.script);
@@ -84,6 +99,7 @@ WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSes
       "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));
   g_object_unref(web_settings);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   use_system_file_chooser(view);
   hand_view_to_automation(view);
   return view;
