@@ -102,10 +102,15 @@ export class WorkspaceWindow {
     return this.driver.findElement(By.css(`[data-testid=${testId}]`)).getText();
   }
 
+  /** Waits until the element with this test id shows `text`. */
+  waitForText(testId: string, text: string): Promise<true> {
+    return waitFor(`"${text}" in ${testId}`, async () =>
+      (await this.textOf(testId).catch(() => undefined)) === text ? true : undefined,
+    );
+  }
+
   /** Waits until the status monitor's message reads `message`. */
   waitForStatus(message: string): Promise<true> {
-    return waitFor(`the status "${message}"`, async () =>
-      (await this.textOf("status-message")) === message ? true : undefined,
-    );
+    return this.waitForText("status-message", message);
   }
 }

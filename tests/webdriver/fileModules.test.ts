@@ -1,0 +1,79 @@
+import { randomBytes } from "node:crypto";
+import { readdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { expect, test } from "vitest";
+import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { useDrivenSession } from "./drivenSession";
+
+const session = useDrivenSession();
+const encrypted = "File encrypted successfully. Use the Download Container button to save it.";
+const decrypted = "Container decrypted successfully. Use the Download File button to save it.";
+
+test("a file sealed, saved twice, restored and saved under its own name, byte for byte", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const original = randomBytes(300_000);
+  const picked = join(home.root, "photo.png");
+  await writeFile(picked, original);
+
+  await app.openModule("ENCRYPT FILE");
+  await app.chooseFile(picked);
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await app.waitForStatus(encrypted);
+  await app.press("DOWNLOAD CONTAINER");
+  const container = await home.waitForDownload("photo.png.hcipher");
+  await app.press("DOWNLOAD CONTAINER");
+  expect((await home.waitForDownload("photo (1).png.hcipher")).equals(container)).toBe(true);
+  const opened = nodeOpenContainer(container, "tide chart 42");
+  expect(JSON.parse(opened.metadataJson)).toEqual({ name: "photo.png", type: "image/png" });
+  expect(opened.content.equals(original)).toBe(true);
+
+  await app.openModule("DECRYPT FILE");
+  await app.chooseFile(join(home.downloads, "photo (1).png.hcipher"));
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("DECRYPT & DOWNLOAD");
+  await app.waitForStatus(decrypted);
+  await app.press("DOWNLOAD FILE");
+  expect((await home.waitForDownload("photo.png")).equals(original)).toBe(true);
+
+  await session.closeApp(app, service);
+});
+
+test("a stored name that tries to leave the download folder restores inside it", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const content = Buffer.from("#!/bin/sh\necho harmless\n");
+  const containers = [
+    ["climb.hcipher", "../../evil.sh"],
+    ["absolute.hcipher", join(home.root, "evil-absolute.sh")],
+  ];
+  await app.openModule("DECRYPT FILE");
+  for (const [containerName, storedName] of containers) {
+    const path = join(home.root, containerName);
+    await writeFile(
+      path,
+      nodeWriteContainer(content, JSON.stringify({ name: storedName, type: "text/x-sh" }), "pw"),
+    );
+    await app.chooseFile(path);
+    await app.typeInto("PROTECTION PASSWORD", "pw");
+    await app.press("DECRYPT & DOWNLOAD");
+    // The panel shows the name exactly as stored; only saving makes it a plain file name.
+    await app.waitForText("result-name", storedName);
+    await app.press("DOWNLOAD FILE");
+  }
+
+  expect((await home.waitForDownload("evil.sh")).equals(content)).toBe(true);
+  expect((await home.waitForDownload("evil-absolute.sh")).equals(content)).toBe(true);
+  expect(await home.listDownloads()).toEqual(["evil-absolute.sh", "evil.sh"]);
+  // Nothing beside the download folder, nor where the absolute name pointed.
+  expect((await readdir(home.root)).sort()).toEqual([
+    "absolute.hcipher",
+    "climb.hcipher",
+    "home",
+    "runtime",
+  ]);
+  expect((await readdir(home.home)).filter((name) => name.includes("evil"))).toEqual([]);
+
+  await session.closeApp(app, service);
+});
