@@ -178,7 +178,14 @@ describe("stacking and the document language", () => {
     await page.getByRole("button", { name: "DOWNLOAD .TXT" }).click();
     const toast = page.getByRole("status");
     await toast.waitFor();
-    const toastBox = await boxOf(toast);
+    // The notification springs in; its place is read once it has come to rest.
+    let toastBox = await boxOf(toast);
+    for (let settled = false; !settled;) {
+      await page.waitForTimeout(150);
+      const next = await boxOf(toast);
+      settled = JSON.stringify(next) === JSON.stringify(toastBox);
+      toastBox = next;
+    }
     expect(toastBox.x + toastBox.width / 2).toBeCloseTo(640, 0);
     expect(await hit(toastBox)).toEqual({ toast: true, dialog: false, language: false });
 
