@@ -1,3 +1,5 @@
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
 import { expect, test } from "vitest";
 import { useDrivenSession } from "./drivenSession";
 
@@ -67,16 +69,26 @@ test("script, styles, fonts and cryptography all come from the application origi
 test("a navigation away from the application is refused and the workspace keeps its input", async () => {
   const { service } = await session.newHome();
   const app = await session.openApp(service);
-  await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
+  // Somewhere else that would answer: a page on this machine's loopback.
+  const requests: string[] = [];
+  const elsewhere = createServer((request, response) => {
+    requests.push(request.url ?? "");
+    response.end("<p>elsewhere</p>");
+  });
+  await new Promise<void>((listening) => elsewhere.listen(0, "127.0.0.1", listening));
+  const { port } = elsewhere.address() as AddressInfo;
+  try {
+    await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
+    await app.driver.executeScript(`location.href = "http://127.0.0.1:${port}/"`);
+    await new Promise((resolve) => setTimeout(resolve, 3000));
 
-  // The window only ever shows the application; a closed loopback port stands for anywhere else
-  // (a dropped file's address is refused by the web content itself before the window is asked).
-  await app.driver.executeScript("location.href = 'http://127.0.0.1:9/'");
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-
-  expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
-  expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
-    "draft that must survive",
-  );
+    expect(requests).toEqual([]);
+    expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
+    expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
+      "draft that must survive",
+    );
+  } finally {
+    elsewhere.close();
+  }
   await session.closeApp(app, service);
 });
