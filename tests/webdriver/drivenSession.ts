@@ -1,10 +1,6 @@
-import { afterAll, afterEach, beforeAll } from "vitest";
-import {
-  createAppHome,
-  startVirtualDisplay,
-  type AppHome,
-  type VirtualDisplay,
-} from "../app/harness";
+import { afterEach } from "vitest";
+import type { AppHome, VirtualDisplay } from "../app/harness";
+import { useAppSession } from "../app/session";
 import { closeApp, startDriverService, type DriverService } from "./drivenApp";
 import { WorkspaceWindow } from "./workspacePage";
 
@@ -19,39 +15,27 @@ export interface DrivenSession {
   closeApp(app: WorkspaceWindow, service: DriverService): Promise<void>;
 }
 
-/** One display for a test file; every home, service and program a test starts is stopped after it. */
+/** The window tests' session, with a WebDriver service in each home a test makes. */
 export function useDrivenSession(): DrivenSession {
-  let screen: VirtualDisplay | undefined;
-  const started: { home: AppHome; service: DriverService }[] = [];
-
-  beforeAll(async () => {
-    screen = await startVirtualDisplay();
-  });
-  afterAll(async () => {
-    await screen?.stop();
-  });
+  const session = useAppSession();
+  const services: DriverService[] = [];
+  // Registered after the session's own hook, so it runs first: the services end before their
+  // homes are removed.
   afterEach(async () => {
-    for (const { home, service } of started.splice(0)) {
-      await service.processes.stop();
-      await home.remove();
-    }
+    for (const service of services.splice(0)) await service.processes.stop();
   });
 
-  const display = () => {
-    if (!screen) throw new Error("the display starts before the first test");
-    return screen;
-  };
   return {
     get screen() {
-      return display();
+      return session.screen;
     },
     newHome: async () => {
-      const home = await createAppHome();
-      const entry = { home, service: await startDriverService(home, display().display) };
-      started.push(entry);
-      return entry;
+      const home = await session.newHome();
+      const service = await startDriverService(home, session.screen.display);
+      services.push(service);
+      return { home, service };
     },
-    openApp: async (service) => WorkspaceWindow.open(await service.startApp(), display()),
+    openApp: async (service) => WorkspaceWindow.open(await service.startApp(), session.screen),
     closeApp: (app, service) => closeApp(app.driver, service),
   };
 }
