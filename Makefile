@@ -15,7 +15,8 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 APT_PACKAGES := \
   build-essential cmake pkg-config clang-format \
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
-  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 fonts-dejavu-core openbox wmctrl \
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
+  openbox wmctrl \
   chromium webkit2gtk-driver
 
 NODE_MIN := 20.19.0
