@@ -16,11 +16,23 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
   const picked = join(home.root, "photo.png");
   await writeFile(picked, original);
 
+  // Records what the page's background workers answer, to see that the sealing ran in one.
+  await app.driver.executeScript(`
+    window.workerReplies = [];
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener("message", (event) => window.workerReplies.push(event.data.kind));
+      }
+    };
+  `);
   await app.openModule("ENCRYPT FILE");
   await app.chooseFile(picked);
   await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
   await app.press("ENCRYPT & DOWNLOAD");
   await app.waitForStatus(encrypted);
+  expect(await app.driver.executeScript("return window.workerReplies")).toEqual(["ready", "done"]);
   await app.press("DOWNLOAD CONTAINER");
   const container = await home.waitForDownload("photo.png.hcipher");
   await app.press("DOWNLOAD CONTAINER");
