@@ -1,0 +1,134 @@
+// File modules in the real program: encrypting and decrypting 64 and 256 MiB files in the
+// WebKitGTK window under Xvfb, driven through the WebDriver test build as the end-to-end suite
+// drives it. Run with `npx tsx bench/realWindowFiles.ts [size in MiB ...]` after `make build`.
+//
+// Figures, per operation:
+// - time from the press to the success status, and the same less the module's fixed wait;
+// - peak resident memory of all the program's processes (the window, its web content and
+//   network processes, found by the throw-away home in their environment) above the level before
+//   the press, sampled every 50 ms, as a multiple of the file size;
+// - the time from pressing the result's download button until the file is completely written.
+import { randomFillSync } from "node:crypto";
+import { open, readdir, readFile, stat, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { createAppHome, startVirtualDisplay, waitFor, type AppHome } from "../tests/app/harness";
+import { closeApp, startDriverService } from "../tests/webdriver/drivenApp";
+import { WorkspaceWindow } from "../tests/webdriver/workspacePage";
+
+const MiB = 1024 * 1024;
+const sizesMiB = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [64, 256];
+const password = "benchmark password 1";
+
+/** Resident memory, in bytes, of every process whose home is `home`. */
+async function residentBytes(home: string): Promise<number> {
+  let total = 0;
+  for (const entry of await readdir("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    const environment = await readFile(`/proc/${entry}/environ`, "utf8").catch(() => "");
+    if (!environment.split("\0").includes(`HOME=${home}`)) continue;
+    const status = await readFile(`/proc/${entry}/status`, "utf8").catch(() => "");
+    const rss = /VmRSS:\s+(\d+) kB/.exec(status);
+    if (rss) total += Number(rss[1]) * 1024;
+  }
+  return total;
+}
+
+/** Runs `operation` while sampling memory; returns its time and the peak above the start. */
+async function measured(home: string, operation: () => Promise<unknown>) {
+  const baseline = await residentBytes(home);
+  let peak = baseline;
+  let sampling = true;
+  const sampler = (async () => {
+    while (sampling) {
+      peak = Math.max(peak, await residentBytes(home));
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  })();
+  const start = performance.now();
+  await operation();
+  const elapsed = performance.now() - start;
+  sampling = false;
+  await sampler;
+  return { elapsed, above: peak - baseline };
+}
+
+async function writeRandomFile(path: string, bytes: number): Promise<void> {
+  const file = await open(path, "w");
+  const chunk = Buffer.alloc(4 * MiB);
+  for (let written = 0; written < bytes; written += chunk.length) {
+    await file.write(randomFillSync(chunk), 0, Math.min(chunk.length, bytes - written));
+  }
+  await file.close();
+}
+
+async function waitForCompleteFile(home: AppHome, name: string, bytes: number): Promise<void> {
+  await waitFor(
+    `${name} written`,
+    async () =>
+      (await stat(join(home.downloads, name)).catch(() => null))?.size === bytes ? true : undefined,
+    300_000,
+    50,
+  );
+}
+
+const screen = await startVirtualDisplay();
+const rows: string[] = [];
+try {
+  for (const sizeMiB of sizesMiB) {
+    const home = await createAppHome();
+    const service = await startDriverService(home, screen.display);
+    try {
+      const app = await WorkspaceWindow.open(await service.startApp(), screen);
+      const bytes = sizeMiB * MiB;
+      const picked = join(home.root, `sample-${sizeMiB}.bin`);
+      await writeRandomFile(picked, bytes);
+      const name = `sample-${sizeMiB}.bin`;
+      const containerBytes =
+        bytes + 61 + `{"name":"${name}","type":"application/octet-stream"}`.length;
+
+      await app.openModule("ENCRYPT FILE");
+      await app.chooseFile(picked);
+      await app.typeInto("PROTECTION PASSWORD", password);
+      const encrypt = await measured(home.home, async () => {
+        await app.press("ENCRYPT & DOWNLOAD");
+        await app.waitForText(
+          "status-message",
+          "File encrypted successfully. Use the Download Container button to save it.",
+        );
+      });
+      const saveContainer = await measured(home.home, async () => {
+        await app.press("DOWNLOAD CONTAINER");
+        await waitForCompleteFile(home, `${name}.hcipher`, containerBytes);
+      });
+
+      await app.openModule("DECRYPT FILE");
+      await app.chooseFile(join(home.downloads, `${name}.hcipher`));
+      await app.typeInto("PROTECTION PASSWORD", password);
+      const decrypt = await measured(home.home, async () => {
+        await app.press("DECRYPT & DOWNLOAD");
+        await app.waitForText("result-name", name);
+      });
+      const saveFile = await measured(home.home, async () => {
+        await app.press("DOWNLOAD FILE");
+        await waitForCompleteFile(home, name, bytes);
+      });
+      await closeApp(app.driver, service);
+
+      const row = (label: string, figures: { elapsed: number; above: number }, wait: number) =>
+        `${label.padEnd(22)} ${String(sizeMiB).padStart(4)} MiB  ${(figures.elapsed / 1000).toFixed(2).padStart(6)} s` +
+        `  ${wait ? ((figures.elapsed - wait) / 1000).toFixed(2).padStart(6) + " s" : "       -"}` +
+        `  ${(figures.above / bytes).toFixed(2).padStart(5)}x`;
+      rows.push(row("encrypt", encrypt, 800), row("save container", saveContainer, 0));
+      rows.push(row("decrypt", decrypt, 850), row("save restored file", saveFile, 0));
+      await writeFile(picked, "");
+    } finally {
+      await service.processes.stop();
+      await home.remove();
+    }
+  }
+} finally {
+  await screen.stop();
+}
+console.log("real window (WebKitGTK under Xvfb), file modules");
+console.log("operation               size       time  less wait  peak RSS above start / size");
+for (const row of rows) console.log(row);
