@@ -9,7 +9,7 @@
 //   the press, sampled every 50 ms, as a multiple of the file size;
 // - the time from pressing the result's download button until the file is completely written.
 import { randomFillSync } from "node:crypto";
-import { open, readdir, readFile, stat, writeFile } from "node:fs/promises";
+import { open, readdir, readFile, stat } from "node:fs/promises";
 import { join } from "node:path";
 import { createAppHome, startVirtualDisplay, waitFor, type AppHome } from "../tests/app/harness";
 import { closeApp, startDriverService } from "../tests/webdriver/drivenApp";
@@ -120,7 +120,6 @@ try {
         `  ${(figures.above / bytes).toFixed(2).padStart(5)}x`;
       rows.push(row("encrypt", encrypt, 800), row("save container", saveContainer, 0));
       rows.push(row("decrypt", decrypt, 850), row("save restored file", saveFile, 0));
-      await writeFile(picked, "");
     } finally {
       await service.processes.stop();
       await home.remove();
