@@ -164,6 +164,45 @@ describe("decryptTextBlock", () => {
   });
 });
 
+describe("decryptTextBlock on long whitespace runs", () => {
+  // 400,000 characters of the whitespace set, without a line feed, so the run stays inside
+  // whatever line it is put in. A trimming that retried the run from each of its characters
+  // would take minutes here.
+  const RUN = " \t\u2003\u3000".repeat(100_000);
+  const original = "run test";
+  let lines: string[];
+  beforeAll(async () => {
+    lines = (await encryptTextBlock(original, PASSWORD)).split("\n");
+  });
+
+  const [NOT_A_BLOCK, , INVALID_HEX] = FIXED_MESSAGES;
+  const withLine = (index: number, edit: (line: string) => string) =>
+    lines.map((line, at) => (at === index ? edit(line) : line)).join("\n");
+  it.each<[string, () => string, { text: string } | { message: string }]>([
+    [
+      "inside the payload line",
+      () => withLine(7, (line) => line.slice(0, 10) + RUN + line.slice(10)),
+      { text: original },
+    ],
+    [
+      "around the block",
+      () => RUN + "\n" + RUN + lines.join("\n") + RUN + "\n" + RUN,
+      { text: original },
+    ],
+    ["after a header line", () => withLine(1, (line) => line + RUN + "x"), { text: original }],
+    [
+      "between the salt digits",
+      () => withLine(4, (line) => line + RUN + "0"),
+      { message: INVALID_HEX! },
+    ],
+    ["inside text that is no block", () => "{" + RUN + "}" + RUN + "\n", { message: NOT_A_BLOCK! }],
+  ])("reads a run %s", async (_, input, expected) => {
+    const outcome = await outcomeOf(decryptTextBlock(input(), PASSWORD));
+    if ("text" in expected) expect(outcome).toEqual(expected);
+    else expect(outcome).toEqual({ error: new EngineError(expected.message) });
+  });
+});
+
 describe("decryptHexPayload", () => {
   const salt = Buffer.from("00112233445566778899aabbccddeeff", "hex");
   const iv = Buffer.from("0102030405060708090a0b0c", "hex");

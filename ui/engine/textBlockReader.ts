@@ -30,17 +30,26 @@ function readBlockLines(text: string): HexPayload {
   let iv = "";
   let ciphertext = "";
   let inPayload = false;
-  for (const rawLine of text.split("\n")) {
-    const line = trimWhitespace(rawLine);
+  for (const line of trimmedLines(text)) {
     if (line === BEGIN_MARKER) continue;
     if (line === END_MARKER) break;
-    if (line.startsWith(SALT_LABEL)) salt = trimWhitespace(line.slice(SALT_LABEL.length));
-    else if (line.startsWith(IV_LABEL)) iv = trimWhitespace(line.slice(IV_LABEL.length));
+    if (line.startsWith(SALT_LABEL)) salt = trimWhitespace(line, SALT_LABEL.length);
+    else if (line.startsWith(IV_LABEL)) iv = trimWhitespace(line, IV_LABEL.length);
     else if (line === "") inPayload = true;
     else if (inPayload) ciphertext += line;
   }
   if (salt === "" || iv === "" || ciphertext === "") throw new EngineError(MISSING_METADATA);
   return { salt, iv, ciphertext };
+}
+
+/** The text's lines, split at line feeds and trimmed, each read once and only as far as asked. */
+function* trimmedLines(text: string): Generator<string> {
+  for (let start = 0; start <= text.length;) {
+    const feed = text.indexOf("\n", start);
+    const end = feed === -1 ? text.length : feed;
+    yield trimWhitespace(text, start, end);
+    start = end + 1;
+  }
 }
 
 function readJsonForm(text: string): HexPayload {
