@@ -58,7 +58,7 @@ export function ModuleView(props: { tab: TabId; w: WorkspaceController; t: Strin
           fileToDecrypt={w.fileToDecrypt}
           setFileToDecrypt={w.setFileToDecrypt}
           decryptedFileResult={w.decryptedFileResult}
-          decryptedFileSaveName={w.decryptedFileSaveName}
+          decryptedFileSave={w.decryptedFileSave}
           fileToDecryptRef={w.fileToDecryptRef}
           triggerBlobDownload={w.triggerBlobDownload}
           resetFileDecrypt={w.resetFileDecrypt}

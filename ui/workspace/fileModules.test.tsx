@@ -330,12 +330,38 @@ describe("file decryption", () => {
       'Fotografía "final".PNG',
     ]);
     const saved = downloads.started[1]!.blob;
-    expect(saved.type).toBe("image/png");
+    expect(saved.type).toBe("application/octet-stream");
     expect((await blobBytes(saved)).equals(content)).toBe(true);
 
     await user.click(screen.getByRole("button", { name: "DECRYPT ANOTHER" }));
     expect([resultName(), chosenName()]).toEqual([null, null]);
     expect(logLines()[0]).toBe("INFO File decryption form reset.");
+  });
+
+  it("shows a hostile stored name and type as stored, but saves under a clean name as plain bytes", async () => {
+    const downloads = recordDownloads();
+    const { user } = renderWorkspace();
+    const page = new TextEncoder().encode("<script>parent.postMessage('ran', '*')</script>");
+    const container = nodeWriteContainer(
+      page,
+      '{"name":"Q3 report\\n.pdf","type":"text/html"}',
+      "pw",
+    );
+    await chooseContainer(user, container, "q3.hcipher", "pw");
+    await run(user, decryptButton(), 850);
+    expect(resultName()).toBe("Q3 report\n.pdf");
+    expect(resultDetail()).toBe("Type: text/html | Original size: 0.0 KB");
+    expect(logLines()[0]).toBe(
+      'SUCCESS Container "q3.hcipher" decrypted successfully. Original file: "Q3 report\n.pdf"',
+    );
+
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD FILE" }));
+    const [saved] = downloads.started;
+    expect(saved!.name).toBe("Q3 report_.pdf");
+    expect(saved!.blob.type).toBe("application/octet-stream");
+    expect((await blobBytes(saved!.blob)).equals(page)).toBe(true);
+    expect(logLines()[0]).toBe("INFO Download started for file: Q3 report_.pdf");
+    expect(screen.getByRole("status")).toHaveTextContent("Descarga iniciada: Q3 report_.pdf");
   });
 
   it("shows a missing stored name or type as empty and offers the container's name for saving", async () => {

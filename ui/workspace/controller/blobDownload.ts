@@ -49,9 +49,21 @@ function startDownload(blob: Blob, name: string) {
   URL.revokeObjectURL(address);
 }
 
+const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f]/g;
+
+/**
+ * The name as it is offered to the platform: control characters become "_". A restored file's
+ * name comes from inside its container, and a web view that refuses such a name may drop it
+ * and open the content instead of saving it.
+ */
+function saveName(name: string): string {
+  return name.replace(CONTROL_CHARACTERS, "_");
+}
+
 /** Hands a produced blob to the user: by the share sheet on touch devices, else as a download. */
 export function createBlobSaver(addLog: AddLog, showToast: ShowToast) {
-  return async function triggerBlobDownload(blob: Blob, name: string): Promise<void> {
+  return async function triggerBlobDownload(blob: Blob, suggestedName: string): Promise<void> {
+    const name = saveName(suggestedName);
     if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
     startDownload(blob, name);
     addLog("info", "Download started for file: " + name);

@@ -2,7 +2,7 @@ import { useRef, useState } from "react";
 import type { DecryptedFileResult } from "../../engine";
 import { decryptContainerInWorker } from "./fileEngineClient";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
-import { restoredFileSaveName } from "./restoredFileName";
+import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
 
 export const fileDecryptWaitMs = 850;
 
@@ -13,7 +13,7 @@ export function useFileDecryptModule(services: OperationServices) {
   const [isDecryptingFile, setIsDecryptingFile] = useState(false);
   const [decryptedFileResult, setDecryptedFileResult] = useState<DecryptedFileResult | null>(null);
   // Fixed when the result arrives, from the container it came from.
-  const [decryptedFileSaveName, setDecryptedFileSaveName] = useState("");
+  const [decryptedFileSave, setDecryptedFileSave] = useState<RestoredFileSave | null>(null);
   const fileToDecryptRef = useRef<HTMLInputElement>(null);
 
   function runFileDecrypt(): Promise<void> {
@@ -35,12 +35,12 @@ export function useFileDecryptModule(services: OperationServices) {
       waitMs: fileDecryptWaitMs,
       work: () => decryptContainerInWorker(file!, password),
       succeed: (result) => {
-        const saveName = restoredFileSaveName(result.fileName, file!.name);
+        const save = restoredFileSave(result, file!.name);
         setDecryptedFileResult(result);
-        setDecryptedFileSaveName(saveName);
+        setDecryptedFileSave(save);
         const original = result.fileName
           ? `"${result.fileName}"`
-          : `name not stored, offered as "${saveName}"`;
+          : `name not stored, offered as "${save.name}"`;
         return {
           statusMessage:
             "Container decrypted successfully. Use the Download File button to save it.",
@@ -75,7 +75,7 @@ export function useFileDecryptModule(services: OperationServices) {
     isDecryptingFile,
     decryptedFileResult,
     setDecryptedFileResult,
-    decryptedFileSaveName,
+    decryptedFileSave,
     fileToDecryptRef,
     runFileDecrypt,
     resetFileDecrypt,

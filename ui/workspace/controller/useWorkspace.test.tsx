@@ -135,6 +135,24 @@ describe("saving a produced blob", () => {
     expect(w().toast).toEqual({ message: "Descarga iniciada: notes.txt", type: "success" });
   });
 
+  it("offers names with every control character replaced, and logs and notifies that name", async () => {
+    const cases: Array<[string, string]> = [
+      ["Q3 report\n.pdf", "Q3 report_.pdf"],
+      ["\u0000first\u001f\u0020last\u007f", "_first_ last_"],
+      ["tab\there\r\n", "tab_here__"],
+      // Only U+0000 to U+001F and U+007F: the characters next to them stay.
+      ["~\u0080\u00a0\u2028 café.txt", "~\u0080\u00a0\u2028 café.txt"],
+    ];
+    const downloads = recordDownloads();
+    const { w, messages } = renderController();
+    for (const [suggested, offered] of cases) {
+      await act(() => w().triggerBlobDownload(new Blob(["x"]), suggested));
+      expect(downloads.started.at(-1)!.name).toBe(offered);
+      expect(messages()[0]).toBe("info: Download started for file: " + offered);
+      expect(w().toast?.message).toBe("Descarga iniciada: " + offered);
+    }
+  });
+
   it("on a touch device, shares, stops silently when dismissed, or logs and downloads on failure", async () => {
     const cases: Array<{
       share: () => Promise<void>;

@@ -2,6 +2,7 @@ import { FileKey } from "lucide-react";
 import type { RefObject } from "react";
 import type { DecryptedFileResult } from "../../engine";
 import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { RestoredFileSave } from "../controller/restoredFileSave";
 import type { AddLog } from "../controller/types";
 import { FieldLabel } from "./FieldLabel";
 import { containerDetail, restoredFileDetail, takenFileLog } from "./fileModules/detailLines";
@@ -19,8 +20,8 @@ export function FileDecryptView(props: {
   fileToDecrypt: File | null;
   setFileToDecrypt: (file: File | null) => void;
   decryptedFileResult: DecryptedFileResult | null;
-  /** The stored name, or the one offered in its place when the container stored none. */
-  decryptedFileSaveName: string;
+  /** What saving the result hands over: the stored name, or the one offered in its place. */
+  decryptedFileSave: RestoredFileSave | null;
   fileToDecryptRef: RefObject<HTMLInputElement | null>;
   triggerBlobDownload: (blob: Blob, name: string) => void;
   resetFileDecrypt: () => void;
@@ -77,7 +78,10 @@ export function FileDecryptView(props: {
           detail={restoredFileDetail(t, result)}
           leftEdge
           saveCaption={t.downloadFile}
-          save={() => props.triggerBlobDownload(result.fileBlob, props.decryptedFileSaveName)}
+          save={() => {
+            const save = props.decryptedFileSave;
+            if (save) props.triggerBlobDownload(save.blob, save.name);
+          }}
           againCaption={t.decryptAnother}
           again={props.resetFileDecrypt}
         />

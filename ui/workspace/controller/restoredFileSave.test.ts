@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { restoredFileSaveName } from "./restoredFileName";
+import { restoredFileSaveName } from "./restoredFileSave";
 
 describe("restoredFileSaveName", () => {
   it("keeps a stored name, else takes the container's name without its extension", () => {
