@@ -2,7 +2,7 @@
 import "@testing-library/jest-dom/vitest";
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { BrandLogo, customLogoKey, logoUpdatedEvent } from "./BrandLogo";
+import { BrandLogo, customLogoKey, isLocalImageAddress, logoUpdatedEvent } from "./BrandLogo";
 
 afterEach(() => {
   cleanup();
@@ -80,12 +80,24 @@ describe("replacement logo", () => {
     }
   });
 
+  it("shows the emblem for an address off the page's origin, also when it replaces a local one", () => {
+    localStorage.setItem(customLogoKey, "data:image/png;base64,AAAA");
+    render(<BrandLogo size={18} />);
+    expect(replacement()).not.toBeNull();
+    for (const address of ["http://10.0.0.1/beacon.png", "javascript:alert(1)"]) {
+      localStorage.setItem(customLogoKey, address);
+      raiseUpdate();
+      expect(replacement()).toBeNull();
+      expect(emblems()).toHaveLength(1);
+    }
+  });
+
   it("reads the key again only when the update event is raised, until it is removed", () => {
     const { unmount } = render(<BrandLogo />);
-    localStorage.setItem(customLogoKey, "https://example.invalid/logo.png");
+    localStorage.setItem(customLogoKey, "/brand/logo.png");
     expect(replacement()).toBeNull();
     raiseUpdate();
-    expect(replacement()).toHaveAttribute("src", "https://example.invalid/logo.png");
+    expect(replacement()).toHaveAttribute("src", "/brand/logo.png");
     expect(replacement()).toHaveStyle({ width: "100%", height: "100%" });
 
     localStorage.removeItem(customLogoKey);
@@ -108,5 +120,30 @@ describe("replacement logo", () => {
     raiseUpdate();
     expect(errors).toHaveBeenCalledWith("Failed to load custom logo:", refusal);
     expect(replacement()).toHaveAttribute("src", "data:image/png;base64,AAAA");
+  });
+});
+
+describe("local image addresses", () => {
+  it.each<[string, string, boolean]>([
+    ["hcipher://app/index.html", "data:image/png;base64,iVBORw0KGgo=", true],
+    ["hcipher://app/index.html", "DATA:image/svg+xml,<svg/>", true],
+    ["hcipher://app/index.html", "blob:hcipher://app/0b6c0e0a", true],
+    ["hcipher://app/index.html", "/brand/logo.png", true],
+    ["hcipher://app/index.html", "logo.png", true],
+    ["hcipher://app/index.html", "hcipher://app/assets/logo.png", true],
+    ["hcipher://app/index.html", "hcipher://elsewhere/logo.png", false],
+    ["hcipher://app/index.html", "http://10.0.0.1/beacon.png", false],
+    ["hcipher://app/index.html", "https://example.com/logo.png", false],
+    ["hcipher://app/index.html", "//10.0.0.1/beacon.png", false],
+    ["hcipher://app/index.html", "javascript:alert(1)", false],
+    ["hcipher://app/index.html", "file:///usr/share/pixmaps/logo.png", false],
+    ["http://127.0.0.1:5173/", "/logo.png", true],
+    ["http://127.0.0.1:5173/", "http://127.0.0.1:5173/logo.png", true],
+    ["http://127.0.0.1:5173/", "http://127.0.0.1:8080/logo.png", false],
+    ["http://127.0.0.1:5173/", "https://127.0.0.1:5173/logo.png", false],
+    ["http://127.0.0.1:5173/", "http://localhost:5173/logo.png", false],
+    ["http://127.0.0.1:5173/", "http://[::1", false],
+  ])("on %s, %s may be shown: %s", (page, address, local) => {
+    expect(isLocalImageAddress(address, new URL(page))).toBe(local);
   });
 });
