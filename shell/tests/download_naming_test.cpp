@@ -51,33 +51,63 @@ TEST(PlainFileName, NeverNamesAnotherFolder) {
       {".", "download"},
       {"..", "download"},
       {"informe café.pdf", "informe café.pdf"},
+      // Control characters would make a name the web engine refuses, or one a terminal obeys.
+      {"Q3 report\n.pdf", "Q3 report_.pdf"},
+      {"a\rb\tc\x7f\x1b[2J.txt", "a_b_c__[2J.txt"},
+      // Ill-formed UTF-8 reads as U+FFFD, never as nothing.
+      {"\xff\xfe.txt", "\uFFFD\uFFFD.txt"},
+      {"\x80", "\uFFFD"},
   };
   for (const auto& [suggested, expected] : cases) {
     EXPECT_EQ(plain_file_name(suggested), expected) << suggested;
   }
 }
 
-TEST(PlainFileName, ShortensOverlongNamesOnCharacterBoundaries) {
+TEST(PlainFileName, ShortensOverlongNamesKeepingExtensionsAndNumbers) {
+  std::string words;
+  while (words.size() < 300) words += " with the auditors' comments";
   std::string accented;
   for (int i = 0; i < 200; ++i) accented += "é";  // two bytes each
-  const std::string names[] = {
-      std::string(300, 'a') + ".pdf.hcipher",
-      accented + ".txt",
-      "x." + std::string(300, 'e'),
+  const struct {
+    std::string name;
+    std::string starts;      // of the shortened name
+    std::string ends;        // of the shortened name
+    std::string extensions;  // kept with every number
+  } cases[] = {
+      {"v1.2 Quarterly board report" + words + ".pdf", "v1.2 Quarterly board report", "s.pdf",
+       ".pdf"},
+      {std::string(300, 'a') + ".pdf.hcipher", "aaaa", "a.pdf.hcipher", ".pdf.hcipher"},
+      {accented + ".txt", "éé", "é.txt", ".txt"},
+      {"x." + std::string(300, 'e'), "x.eee", "eee", ""},
+      {"a." + std::string(300, 'b') + ".tar.gz", "a.bbb", "b.tar.gz", ".tar.gz"},
+      {std::string(300, '\x80') + ".txt", "\uFFFD", "\uFFFD.txt", ".txt"},
+      {"." + std::string(300, 'h'), ".hhh", "hhh", ""},
+      {std::string(254, 'a') + "é.txt", "aaa", "a.txt", ".txt"},
   };
-  for (const std::string& name : names) {
+  for (const auto& c : cases) {
+    const std::string plain = plain_file_name(c.name);
+    EXPECT_TRUE(plain.starts_with(c.starts)) << plain;
+    EXPECT_TRUE(plain.ends_with(c.ends)) << plain;
     std::set<std::string> seen;
-    for (unsigned counter : {0u, 1u, 9u, 10u, 100u}) {
-      const std::string numbered = numbered_file_name(plain_file_name(name), counter);
-      EXPECT_LE(numbered.size(), 255u);
+    for (unsigned counter : {0u, 1u, 9u, 10u, 100u, 4294967295u}) {
+      const std::string numbered = numbered_file_name(plain, counter);
+      EXPECT_LE(numbered.size(), 255u) << numbered;
       EXPECT_TRUE(valid_utf8(numbered)) << numbered;
+      EXPECT_TRUE(numbered.ends_with(c.extensions)) << numbered;
+      // Only a name that was hidden already starts with a dot.
+      EXPECT_TRUE(numbered.front() != '.' || c.name.front() == '.') << numbered;
+      if (counter != 0) {
+        EXPECT_NE(numbered.find(" (" + std::to_string(counter) + ")"), std::string::npos);
+      }
       EXPECT_TRUE(seen.insert(numbered).second) << "counter " << counter << " repeats a name";
     }
   }
-  EXPECT_TRUE(plain_file_name(std::string(300, 'a') + ".pdf.hcipher").ends_with(".pdf.hcipher"));
+  EXPECT_EQ(numbered_file_name(plain_file_name("v1.2 Quarterly board report" + words + ".pdf"), 3)
+                .substr(0, 20),
+            "v1 (3).2 Quarterly b");
 }
 
-class ReserveDownloadFile : public ::testing::Test {
+class DownloadFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "hc-downloads-XXXXXX").string();
@@ -95,33 +125,61 @@ class ReserveDownloadFile : public ::testing::Test {
     return names;
   }
 
+  // A finished save holding `content`, as the web engine leaves it.
+  fs::path finished_save(const fs::path& folder, const std::string& content) {
+    const fs::path temp = create_download_temp(folder);
+    std::ofstream(temp) << content;
+    return temp;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
   fs::path root_;
 };
 
-TEST_F(ReserveDownloadFile, NumbersNamesThatAreTaken) {
-  const fs::path folder = root_ / "Downloads";
-  {
-    std::ofstream existing(root_ / "kept.txt");
-    existing << "already here";
+TEST_F(DownloadFolder, SavesAreWrittenUnderHiddenNamesOfTheirOwn) {
+  const fs::path folder = root_ / "a" / "Downloads";  // missing folders are created
+  const fs::path first = create_download_temp(folder);
+  const fs::path second = create_download_temp(folder);
+  EXPECT_NE(first, second);
+  for (const fs::path& temp : {first, second}) {
+    EXPECT_EQ(temp.parent_path(), folder);
+    EXPECT_TRUE(temp.filename().string().starts_with(".")) << temp;
+    EXPECT_EQ(fs::file_size(temp), 0u);
   }
-  fs::create_directories(folder);
-  fs::copy_file(root_ / "kept.txt", folder / "notes.txt");
-
-  EXPECT_EQ(reserve_download_file(folder, "report.pdf.hcipher"), folder / "report.pdf.hcipher");
-  EXPECT_EQ(reserve_download_file(folder, "report.pdf.hcipher"), folder / "report (1).pdf.hcipher");
-  EXPECT_EQ(reserve_download_file(folder, "report.pdf.hcipher"), folder / "report (2).pdf.hcipher");
-  EXPECT_EQ(reserve_download_file(folder, "notes.txt"), folder / "notes (1).txt");
-
-  // The existing file is untouched and every reservation is an empty file.
-  std::ifstream kept(folder / "notes.txt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "already here");
-  EXPECT_EQ(fs::file_size(folder / "report (1).pdf.hcipher"), 0u);
 }
 
-TEST_F(ReserveDownloadFile, KeepsHostileNamesInsideTheFolder) {
-  const fs::path folder = root_ / "a" / "Downloads";  // missing folders are created
+TEST_F(DownloadFolder, PublishingNumbersNamesThatAreTakenAndOverwritesNothing) {
+  const fs::path folder = root_ / "Downloads";
+  fs::create_directories(folder);
+  std::ofstream(folder / "notes.txt") << "already here";
+
+  for (const char* expected :
+       {"report.pdf.hcipher", "report (1).pdf.hcipher", "report (2).pdf.hcipher"}) {
+    const fs::path temp = finished_save(folder, expected);
+    EXPECT_EQ(publish_download(temp, folder, "report.pdf.hcipher"), folder / expected);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(read(folder / expected), expected);
+  }
+  EXPECT_EQ(publish_download(finished_save(folder, "new"), folder, "notes.txt"),
+            folder / "notes (1).txt");
+  EXPECT_EQ(read(folder / "notes.txt"), "already here");
+  // A folder under the wanted name is skipped like a file.
+  fs::create_directory(folder / "photos");
+  EXPECT_EQ(publish_download(finished_save(folder, "p"), folder, "photos"), folder / "photos (1)");
+  EXPECT_EQ(names_in(folder),
+            (std::vector<std::string>{"notes (1).txt", "notes.txt", "photos", "photos (1)",
+                                      "report (1).pdf.hcipher", "report (2).pdf.hcipher",
+                                      "report.pdf.hcipher"}));
+}
+
+TEST_F(DownloadFolder, KeepsHostileNamesInsideTheFolder) {
+  const fs::path folder = root_ / "a" / "Downloads";
   for (const char* name : {"../../escape.txt", "/tmp/escape.txt", "..", ""}) {
-    const fs::path path = reserve_download_file(folder, name);
+    const fs::path path = publish_download(finished_save(folder, name), folder, name);
     EXPECT_EQ(path.parent_path(), folder) << name;
   }
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{".._.._escape.txt", "_tmp_escape.txt",
@@ -129,26 +187,32 @@ TEST_F(ReserveDownloadFile, KeepsHostileNamesInsideTheFolder) {
   EXPECT_EQ(names_in(root_ / "a"), std::vector<std::string>{"Downloads"});
 }
 
-TEST_F(ReserveDownloadFile, ConcurrentReservationsOfOneNameNeverShareAFile) {
+TEST_F(DownloadFolder, ConcurrentSavesOfOneNameNeverShareAFile) {
   constexpr int kDownloads = 8;
+  std::vector<fs::path> temps;
+  for (int i = 0; i < kDownloads; ++i) temps.push_back(finished_save(root_, std::to_string(i)));
   std::vector<fs::path> paths(kDownloads);
   std::latch start(kDownloads);
   std::vector<std::thread> threads;
   for (int i = 0; i < kDownloads; ++i) {
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      paths[i] = reserve_download_file(root_, "harbor-cipher-secure-block.txt");
+      paths[i] = publish_download(temps[i], root_, "harbor-cipher-secure-block.txt");
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(std::set<fs::path>(paths.begin(), paths.end()).size(), paths.size());
+  std::set<std::string> contents;
+  for (const fs::path& path : paths) contents.insert(read(path));
+  EXPECT_EQ(contents.size(), paths.size());
   EXPECT_EQ(names_in(root_).size(), paths.size());
 }
 
-TEST_F(ReserveDownloadFile, ReportsAFolderThatCannotHoldFiles) {
+TEST_F(DownloadFolder, ReportsWhatCannotBeSaved) {
   const fs::path not_a_folder = root_ / "file";
   std::ofstream(not_a_folder) << "x";
-  EXPECT_THROW(reserve_download_file(not_a_folder, "report.pdf"), std::system_error);
+  EXPECT_THROW(create_download_temp(not_a_folder), std::system_error);
+  // A save whose written file has gone is reported, and no name is taken for it.
+  EXPECT_THROW(publish_download(root_ / ".gone.part", root_, "report.pdf"), std::system_error);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{"file"});
 }
 

@@ -7,28 +7,61 @@
 namespace hc {
 namespace {
 
-TEST(NavigationRule, OnlyTheApplicationsOwnPagesAndBlobs) {
+TEST(NavigationRule, OpensOnlyTheApplicationsPagesAndSavesThePagesData) {
+  using enum Navigation;
   const struct {
     std::string uri;
-    bool allowed;
+    Navigation verdict;
   } cases[] = {
-      {"hcipher://app/index.html", true},
-      {"hcipher://app", true},
-      {"hcipher://app/privacy?x=1", true},
-      {"hcipher://app#top", true},
-      {"blob:hcipher://app/0b7c1f2e-5d1a-4c1e-9d1e-1f2e3d4c5b6a", true},
+      {"hcipher://app/index.html", open},
+      {"hcipher://app", open},
+      {"hcipher://app/privacy?x=1", open},
+      {"hcipher://app#top", open},
+      {"hcipher://app/index.html?restarted", open},
+      // A restored file followed as a link, whatever type it claims.
+      {"blob:hcipher://app/0b7c1f2e-5d1a-4c1e-9d1e-1f2e3d4c5b6a", download},
+      {"data:text/html,<script>alert(1)</script>", download},
+      {"data:", download},
       // A file dropped beside a drop zone, and every other place.
-      {"file:///home/user/photo.png", false},
-      {"https://example.com/", false},
-      {"hcipher://app.example/", false},
-      {"hcipher://other/index.html", false},
-      {"blob:https://example.com/0b7c", false},
-      {"about:blank", false},
-      {"data:text/html,<p>x</p>", false},
-      {"", false},
+      {"file:///home/user/photo.png", refuse},
+      {"https://example.com/", refuse},
+      {"http://127.0.0.1:8080/", refuse},
+      {"hcipher://app.example/", refuse},
+      {"hcipher://other/index.html", refuse},
+      {"blob:https://example.com/0b7c", refuse},
+      {"blob:hcipher://app.example/0b7c", refuse},
+      {"blob:", refuse},
+      {"about:blank", refuse},
+      {"javascript:alert(1)", refuse},
+      {"", refuse},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(window_may_open(c.uri), c.allowed) << c.uri;
+    EXPECT_EQ(judge_navigation(c.uri), c.verdict) << c.uri;
+  }
+}
+
+TEST(NavigationRule, DisplaysOnlyTheApplicationsOwnDocuments) {
+  const struct {
+    std::string uri;
+    std::string mime_type;
+    bool displayed;
+  } cases[] = {
+      {"hcipher://app/index.html", "text/html", true},
+      {"hcipher://app/privacy.html", "text/html", true},
+      {"hcipher://app/", "text/html", true},
+      // The application's other assets are files, not pages.
+      {"hcipher://app/assets/index.js", "text/javascript", false},
+      {"hcipher://app/emblem.svg", "image/svg+xml", false},
+      // What the page made from a container, with the type the container claims.
+      {"blob:hcipher://app/0b7c1f2e", "text/html", false},
+      {"blob:hcipher://app/0b7c1f2e", "image/svg+xml", false},
+      {"blob:hcipher://app/0b7c1f2e", "application/octet-stream", false},
+      {"data:text/html,<p>x</p>", "text/html", false},
+      {"https://example.com/", "text/html", false},
+      {"hcipher://app.example/", "text/html", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(may_display(c.uri, c.mime_type), c.displayed) << c.uri << " " << c.mime_type;
   }
 }
 

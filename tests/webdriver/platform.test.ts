@@ -1,6 +1,5 @@
-import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
 import { expect, test } from "vitest";
+import { listenOnLoopback } from "../loopbackListener";
 import { useDrivenSession } from "./drivenSession";
 
 const session = useDrivenSession();
@@ -69,26 +68,19 @@ test("script, styles, fonts and cryptography all come from the application origi
 test("a navigation away from the application is refused and the workspace keeps its input", async () => {
   const { service } = await session.newHome();
   const app = await session.openApp(service);
-  // Somewhere else that would answer: a page on this machine's loopback.
-  const requests: string[] = [];
-  const elsewhere = createServer((request, response) => {
-    requests.push(request.url ?? "");
-    response.end("<p>elsewhere</p>");
-  });
-  await new Promise<void>((listening) => elsewhere.listen(0, "127.0.0.1", listening));
-  const { port } = elsewhere.address() as AddressInfo;
+  const elsewhere = await listenOnLoopback();
   try {
     await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
-    await app.driver.executeScript(`location.href = "http://127.0.0.1:${port}/"`);
+    await app.driver.executeScript(`location.href = "${elsewhere.origin}/"`);
     await new Promise((resolve) => setTimeout(resolve, 3000));
 
-    expect(requests).toEqual([]);
+    expect(elsewhere.requests).toEqual([]);
     expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
     expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
       "draft that must survive",
     );
   } finally {
-    elsewhere.close();
+    await elsewhere.close();
   }
   await session.closeApp(app, service);
 });

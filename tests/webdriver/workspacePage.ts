@@ -98,6 +98,11 @@ export class WorkspaceWindow {
       .sendKeys(path);
   }
 
+  /** Quits the program from its menu's keyboard shortcut. */
+  quit(): Promise<void> {
+    return this.screen.pressKeys(this.windowId, "ctrl+q");
+  }
+
   textOf(testId: string): Promise<string> {
     return this.driver.findElement(By.css(`[data-testid=${testId}]`)).getText();
   }

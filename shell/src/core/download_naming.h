@@ -8,20 +8,27 @@ namespace hc {
 
 // The page's suggested name made safe to use as one file name in the download folder: it can
 // never name another folder, since a restored file's name comes from a container anyone can
-// write. "/" and NUL become "_"; an empty name, "." or ".." becomes "download"; the name is
-// shortened to what the file system accepts.
+// write. Ill-formed UTF-8 becomes U+FFFD; "/", NUL and the other control characters become "_";
+// an empty name, "." or ".." becomes "download"; the name is shortened to what the file system
+// accepts.
 std::string plain_file_name(std::string_view suggested);
 
 // `name` itself for counter 0; otherwise the part before the first "." (the stem), " (counter)",
-// and the rest from that dot on: "report.pdf.hcipher" -> "report (1).pdf.hcipher". Shortens the
-// stem when the result would be too long for one file name.
+// and the rest from that dot on: "report.pdf.hcipher" -> "report (1).pdf.hcipher". A result over
+// 255 bytes keeps its extensions (the short dotted parts at the end, such as ".pdf.hcipher") and
+// the number, and loses characters from the end of what comes before them; at least one
+// character of the name before its extensions remains.
 std::string numbered_file_name(std::string_view name, unsigned counter);
 
-// Creates an empty file under the first free numbered name for `suggested` in `folder`
-// (creating the folder when it is missing) and returns its path. The exclusive create reserves
-// the name, so neither an existing file nor a concurrent download is ever overwritten.
-// Throws std::system_error when no file can be created.
-std::filesystem::path reserve_download_file(const std::filesystem::path& folder,
-                                            std::string_view suggested);
+// Creates an empty hidden file in `folder` (creating the folder when it is missing) for a save
+// to be written into, so the real name never holds a partial file. Throws std::system_error.
+std::filesystem::path create_download_temp(const std::filesystem::path& folder);
+
+// Moves the finished save `temp` to the first free numbered name for `suggested` in `folder`
+// and returns that path. The move never replaces an existing file, so neither a file already
+// there nor a concurrent save is ever overwritten. Throws std::system_error; `temp` then stays.
+std::filesystem::path publish_download(const std::filesystem::path& temp,
+                                       const std::filesystem::path& folder,
+                                       std::string_view suggested);
 
 }  // namespace hc

@@ -4,9 +4,19 @@
 
 namespace hc {
 
-// Whether the window may go to `uri`: the application origin's own pages, and the page's blob
-// addresses, which its downloads use. Anything else, such as the file a user drops beside a drop
-// zone, would replace the workspace and lose everything typed into it.
-bool window_may_open(std::string_view uri);
+// What the window does with a navigation to an address.
+enum class Navigation {
+  open,      // the application origin's own pages
+  download,  // the page's blob and data addresses: saved, since their content is the page's data
+  refuse,    // anything else, such as a file dropped beside a drop zone, would replace the
+             // workspace and lose everything typed into it
+};
+
+Navigation judge_navigation(std::string_view uri);
+
+// Whether a response may be shown in the window: only the application's own documents, HTML
+// from its origin. Anything else is saved, so no content a container restores ever runs as a
+// page of the application.
+bool may_display(std::string_view uri, std::string_view mime_type);
 
 }  // namespace hc

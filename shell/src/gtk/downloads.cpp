@@ -2,57 +2,129 @@
 
 #include <glib/gstdio.h>
 
-#include <exception>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/download_naming.h"
 
 namespace hc {
 namespace {
 
-constexpr char kReservedPathKey[] = "hc-reserved-path";
+// One save the web engine is writing: where it writes, and the name it takes when complete.
+struct Save {
+  WebKitDownload* download = nullptr;
+  std::filesystem::path folder;
+  std::filesystem::path temp;
+  std::string name;
+  bool failed = false;
+};
+
+constexpr char kSaveKey[] = "hc-save";
+
+// Only the main thread touches it: every download signal arrives there.
+std::vector<Save*> running;
+
+Save* save_of(WebKitDownload* download) {
+  return static_cast<Save*>(g_object_get_data(G_OBJECT(download), kSaveKey));
+}
 
 std::filesystem::path download_folder() {
   if (const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return folder;
   return std::filesystem::current_path();
 }
 
+void discard(Save& save) {
+  save.failed = true;
+  if (!save.temp.empty()) g_unlink(save.temp.c_str());
+}
+
+// The page is never told how a save ended, so the user hears of a failure from the window.
+void report_failure(const Save& save, const std::string& reason) {
+  const std::string title =
+      save.name.empty() ? "A file was not saved." : "“" + save.name + "” was not saved.";
+  g_printerr("%s %s\n", title.c_str(), reason.c_str());
+  WebKitWebView* view = webkit_download_get_web_view(save.download);
+  GtkWindow* window = view != nullptr ? GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))) : nullptr;
+  GtkWidget* dialog =
+      gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", reason.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_window_destroy), nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
 gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer) {
-  std::filesystem::path path;
+  Save& save = *save_of(download);
+  save.name = plain_file_name(suggested != nullptr ? suggested : "");
   try {
-    path = reserve_download_file(download_folder(), suggested != nullptr ? suggested : "");
-  } catch (const std::exception& error) {
-    g_printerr("download not saved: %s\n", error.what());
+    save.folder = download_folder();
+    save.temp = create_download_temp(save.folder);
+  } catch (const std::system_error& error) {
+    discard(save);
+    report_failure(save, error.code().message());
     webkit_download_cancel(download);
     return TRUE;
   }
-  g_object_set_data_full(G_OBJECT(download), kReservedPathKey, g_strdup(path.c_str()), g_free);
-  // The empty file is ours: the reservation made the name free of anything else.
+  // The hidden file is ours: it was created for this save alone.
   webkit_download_set_allow_overwrite(download, TRUE);
-  webkit_download_set_destination(download, path.c_str());
+  webkit_download_set_destination(download, save.temp.c_str());
   return TRUE;
 }
 
-// Nothing half-written stays behind: the reserved, possibly partial file goes.
 void on_failed(WebKitDownload* download, GError* error, gpointer) {
-  if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-    g_printerr("download failed: %s\n", error->message);
-  }
-  if (const auto* path =
-          static_cast<const char*>(g_object_get_data(G_OBJECT(download), kReservedPathKey))) {
-    g_unlink(path);
+  Save& save = *save_of(download);
+  const bool already_failed = save.failed;
+  discard(save);
+  // A cancel is the shell's own doing and was reported, if at all, where it was decided.
+  if (!already_failed &&
+      !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+    report_failure(save, error->message);
   }
 }
 
+void on_finished(WebKitDownload* download, gpointer) {
+  Save& save = *save_of(download);
+  if (!save.failed) {
+    try {
+      publish_download(save.temp, save.folder, save.name);
+    } catch (const std::system_error& error) {
+      discard(save);
+      report_failure(save, error.code().message());
+    }
+  }
+  running.erase(std::remove(running.begin(), running.end(), &save), running.end());
+  g_object_unref(download);
+}
+
+void delete_save(gpointer save) { delete static_cast<Save*>(save); }
+
 void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpointer) {
+  auto* save = new Save;
+  save->download = download;
+  g_object_set_data_full(G_OBJECT(download), kSaveKey, save, delete_save);
+  // Held until it has finished, so a quit can still reach it.
+  g_object_ref(download);
+  running.push_back(save);
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
+  g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
 }
 
 }  // namespace
 
 void save_downloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
+void cancel_running_saves() {
+  for (Save* save : std::vector<Save*>(running)) {
+    discard(*save);
+    webkit_download_cancel(save->download);
+  }
 }
 
 }  // namespace hc

@@ -70,27 +70,61 @@ void add_window_actions(GtkWindow* window) {
   g_action_map_add_action_entries(G_ACTION_MAP(window), actions, G_N_ELEMENTS(actions), window);
 }
 
-// The page starts afresh in the same window when its content process dies.
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                               gpointer) {
-  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(view);
+std::string page_address(const MainWindowSettings& settings) {
+  return std::string(kOrigin) + "/" + std::string(settings.page);
 }
 
-// A navigation away from the application, such as the web view opening a file dropped beside a
-// drop zone, is refused: it would replace the workspace and everything typed into it.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+// The page starts afresh in the same window when its content process dies, which is mostly the
+// system ending it for lack of memory; the address tells the new page to say so.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer settings) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const std::string page =
+      page_address(*static_cast<const MainWindowSettings*>(settings)) + "?restarted";
+  webkit_web_view_load_uri(view, page.c_str());
+}
+
+const char* request_uri(WebKitPolicyDecision* decision) {
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  if (window_may_open(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
-    return FALSE;
+  return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+// The window shows the application's own pages and nothing else: no new windows, no other
+// place, and the page's data (a restored file followed as a link) is saved, never displayed.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+      switch (judge_navigation(request_uri(decision))) {
+        case Navigation::open:
+          return FALSE;
+        case Navigation::download:
+          webkit_policy_decision_download(decision);
+          return TRUE;
+        case Navigation::refuse:
+          break;
+      }
+      break;
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      break;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      WebKitURIResponse* response = webkit_response_policy_decision_get_response(response_decision);
+      if (may_display(webkit_uri_response_get_uri(response),
+                      webkit_uri_response_get_mime_type(response))) {
+        return FALSE;
+      }
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
-WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSession* session) {
+WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkSession* session) {
+  const WebViewSettings& settings = context.web_view;
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(web_settings, settings.script);
   webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
@@ -98,7 +132,8 @@ WebKitWebView* create_web_view(const WebViewSettings& settings, WebKitNetworkSes
       WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", web_settings,
       "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));
   g_object_unref(web_settings);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   const_cast<MainWindowSettings*>(&context.main_window));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   use_system_file_chooser(view);
   hand_view_to_automation(view);
@@ -119,15 +154,14 @@ WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& c
   show_window_icon(window, context.icon);
   add_window_actions(window);
 
-  WebKitWebView* view = create_web_view(context.web_view, session);
+  WebKitWebView* view = create_web_view(context, session);
   gtk_window_set_child(window, GTK_WIDGET(view));
   if (settings.maximized) gtk_window_maximize(window);
   if (settings.full_screen) gtk_window_fullscreen(window);
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
 
-  const std::string page = std::string(kOrigin) + "/" + std::string(settings.page);
-  webkit_web_view_load_uri(view, page.c_str());
+  webkit_web_view_load_uri(view, page_address(settings).c_str());
   return view;
 }
 

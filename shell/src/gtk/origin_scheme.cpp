@@ -7,6 +7,7 @@
 
 #include "core/app_origin.h"
 #include "core/asset_request.h"
+#include "core/system_memory.h"
 
 namespace hc {
 namespace {
@@ -23,7 +24,9 @@ void delete_body(gpointer body) { delete static_cast<std::string*>(body); }
 // Runs on a pool thread: resolution and decompression never block the main thread.
 void answer_in_thread(GTask* task, gpointer, gpointer job_data, GCancellable*) {
   const auto* job = static_cast<const Job*>(job_data);
-  auto* response = new AssetResponse(answer_asset_request(*job->assets, job->uri));
+  auto* response = new AssetResponse(request_path(job->uri) == kMemoryReportPath
+                                         ? answer_memory_request()
+                                         : answer_asset_request(*job->assets, job->uri));
   g_task_return_pointer(task, response, delete_response);
 }
 

@@ -41,6 +41,9 @@ void on_activate(GtkApplication* app, ShellState* state) {
       webkit_web_view_get_network_session(open_main_window(app, *state->context, state->session)));
 }
 
+// A quit in the middle of a save must not leave a cut-off file.
+void on_shutdown(GtkApplication*, gpointer) { cancel_running_saves(); }
+
 }  // namespace
 
 void run_shell(const ApplicationContext& context) {
@@ -55,6 +58,7 @@ void run_shell(const ApplicationContext& context) {
   GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app, "startup", G_CALLBACK(on_startup), &state);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
+  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), nullptr);
   // Arguments are not the application's to read, so GApplication gets none.
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);

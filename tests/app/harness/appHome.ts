@@ -13,8 +13,8 @@ export interface AppHome {
   env: Record<string, string>;
   listDownloads(): Promise<string[]>;
   /**
-   * Waits until `name` in the download folder has content and returns it. The program reserves
-   * a download's name as an empty file first, so an empty file is one still being written.
+   * Waits until `name` is in the download folder and returns its content. The program writes a
+   * save under a hidden name and gives it its real name only once it is complete.
    */
   waitForDownload(name: string, timeoutMs?: number): Promise<Buffer>;
   remove(): Promise<void>;
@@ -54,8 +54,7 @@ export async function createAppHome(): Promise<AppHome> {
       waitFor(
         `the download "${name}"`,
         async () => {
-          const content = await readFile(join(downloads, name)).catch(() => undefined);
-          return content !== undefined && content.length > 0 ? content : undefined;
+          return readFile(join(downloads, name)).catch(() => undefined);
         },
         timeoutMs,
       ),
