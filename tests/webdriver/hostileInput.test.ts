@@ -136,7 +136,13 @@ test("a save that cannot be written is reported over the window and leaves nothi
   await app.waitForStatus("Text encrypted successfully. The block is mathematically armored.");
   await app.press("DOWNLOAD .TXT");
 
-  await session.screen.waitForWindow("“harbor-cipher-secure-block.txt” was not saved.");
+  const message = await session.screen.waitForWindow(
+    "“harbor-cipher-secure-block.txt” was not saved.",
+  );
+  await session.screen.closeWindow(message);
+  // The workspace goes on with its result, which can be saved again once the folder is back.
+  expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
+  expect(await app.textOf("encrypted-output")).toMatch(/^-----BEGIN HARBOR CIPHER TEXT-----/);
   expect(await readFile(home.downloads, "utf8")).toBe("not a folder");
   expect((await readdir(home.home)).sort()).toEqual([".cache", ".config", ".local", "Downloads"]);
   await session.closeApp(app, service);
