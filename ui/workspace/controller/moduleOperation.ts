@@ -20,6 +20,11 @@ export interface ModuleOperation<T> {
   /** Module changes made as the operation starts, after the status turns idle. */
   readonly begin?: () => void;
   readonly waitMs: number;
+  /**
+   * Tested after the wait, before the engine is called: a text here fails the operation with
+   * that text as its status message and log entry, and the engine is never called.
+   */
+  readonly obstacle?: () => Promise<string | null>;
   /** The engine call, on the inputs captured when the operation was started. */
   readonly work: () => Promise<T>;
   /** Stores the result into the module that started the operation. */
@@ -45,6 +50,18 @@ export function errorText(error: unknown): string {
   return errorMessage(error) || String(error);
 }
 
+async function conclusion<T>(
+  operation: ModuleOperation<T>,
+): Promise<[SecurityStatus, OperationOutcome]> {
+  try {
+    const obstacle = await operation.obstacle?.();
+    if (obstacle) return ["error", { statusMessage: obstacle, log: obstacle }];
+    return ["secure", operation.succeed(await operation.work())];
+  } catch (error) {
+    return ["error", operation.fail(error)];
+  }
+}
+
 /**
  * The one pattern of every module operation: test the inputs, mark the module busy, turn the
  * status idle, wait, call the engine, then report success or failure. No failure escapes, and
@@ -64,15 +81,7 @@ export async function runModuleOperation<T>(
   operation.begin?.();
   try {
     await delay(operation.waitMs);
-    let outcome: OperationOutcome;
-    let status: SecurityStatus;
-    try {
-      outcome = operation.succeed(await operation.work());
-      status = "secure";
-    } catch (error) {
-      outcome = operation.fail(error);
-      status = "error";
-    }
+    const [status, outcome] = await conclusion(operation);
     services.setSecurityStatus(status);
     services.setStatusMessage(outcome.statusMessage);
     services.addLog(status === "secure" ? "success" : "error", outcome.log);

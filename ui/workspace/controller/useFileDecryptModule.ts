@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import type { DecryptedFileResult } from "../../engine";
 import { decryptContainerInWorker } from "./fileEngineClient";
+import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
 
@@ -33,6 +34,7 @@ export function useFileDecryptModule(services: OperationServices) {
         );
       },
       waitMs: fileDecryptWaitMs,
+      obstacle: () => fileMemoryShortage(file!.size),
       work: () => decryptContainerInWorker(file!, password),
       succeed: (result) => {
         const save = restoredFileSave(result, file!.name);

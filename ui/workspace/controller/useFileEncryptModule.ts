@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { encryptFileInWorker } from "./fileEngineClient";
+import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,
   errorMessage,
@@ -32,6 +33,7 @@ export function useFileEncryptModule(services: OperationServices) {
         services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
       },
       waitMs: fileEncryptWaitMs,
+      obstacle: () => fileMemoryShortage(file!.size),
       work: () => encryptFileInWorker(file!, password),
       succeed: (container) => {
         const outputName = file!.name + ".hcipher";

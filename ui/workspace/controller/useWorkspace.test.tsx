@@ -267,3 +267,81 @@ describe("file operations", () => {
     expect(await w().decryptedFileResult!.fileBlob.text()).toBe("picture bytes");
   });
 });
+
+describe("memory check before file operations", () => {
+  const GiB = 1024 * 1024 * 1024;
+  const tooLarge =
+    "The file is too large to handle in the memory available: 3.2 GB would need about 16.5 GB; 6.1 GB is available.";
+
+  /** A file that reports 3.2 GiB; reading it would fail the test, since it holds one byte. */
+  function hugeFile(name: string) {
+    const file = new File(["x"], name);
+    Object.defineProperty(file, "size", { value: Math.round(3.2 * GiB) });
+    return file;
+  }
+
+  it("fails a file operation that would not fit, after the wait and before any reading", async () => {
+    const answer = vi.fn(async () => Response.json({ availableBytes: Math.round(6.1 * GiB) }));
+    vi.stubGlobal("fetch", answer);
+    const importKey = vi.spyOn(globalThis.crypto.subtle, "importKey");
+    const read = vi.spyOn(Blob.prototype, "stream");
+    const { w, messages } = renderController();
+    const cases: Array<[() => void, () => Promise<void>, number, string]> = [
+      [
+        () => {
+          w().setFileToEncrypt(hugeFile("film.mkv"));
+          w().setFileEncryptPassword("pw");
+        },
+        () => w().runFileEncrypt(),
+        800,
+        'info: Starting compression and encryption of "film.mkv"...',
+      ],
+      [
+        () => {
+          w().setFileToDecrypt(hugeFile("film.mkv.hcipher"));
+          w().setFileDecryptPassword("pw");
+        },
+        () => w().runFileDecrypt(),
+        850,
+        'info: Opening secure container and deriving keys for "film.mkv.hcipher"...',
+      ],
+    ];
+    for (const [prepare, operation, waitMs, opening] of cases) {
+      act(prepare);
+      const running = start(operation);
+      await advance(waitMs - 1);
+      expect(answer).not.toHaveBeenCalled();
+      await advance(1);
+      await act(() => running);
+      expect(answer).toHaveBeenCalledTimes(1);
+      expect(w().securityStatus).toBe("error");
+      expect(w().statusMessage).toBe(tooLarge);
+      expect(messages().slice(0, 2)).toEqual(["error: " + tooLarge, opening]);
+      expect([w().isEncryptingFile, w().isDecryptingFile]).toEqual([false, false]);
+      answer.mockClear();
+    }
+    expect(importKey).not.toHaveBeenCalled();
+    expect(read).not.toHaveBeenCalled();
+    expect([w().encryptedFileBlob, w().decryptedFileResult]).toEqual([null, null]);
+  });
+
+  it("goes ahead when the shell gives no usable answer", async () => {
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => new Response("not found", { status: 404 })),
+    );
+    const { w, messages } = renderController();
+    act(() => {
+      w().setFileToEncrypt(new File(["small"], "small.txt"));
+      w().setFileEncryptPassword("pw");
+    });
+    const running = start(() => w().runFileEncrypt());
+    await advance(800);
+    await settle(() => !w().isEncryptingFile);
+    await act(() => running);
+    expect(w().securityStatus).toBe("secure");
+    expect(messages()[0]).toBe(
+      'success: File "small.txt" encrypted successfully into "small.txt.hcipher".',
+    );
+  });
+});
