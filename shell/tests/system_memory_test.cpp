@@ -33,8 +33,8 @@ TEST(SystemMemory, AnswersThePageWithThisMachinesFigure) {
   ASSERT_EQ(answer.status, 200);
   EXPECT_TRUE(answer.body.starts_with("{\"availableBytes\":")) << answer.body;
   EXPECT_GT(std::stoull(answer.body.substr(18)), 0u);
-  EXPECT_EQ(answer.headers.front(), (std::pair<std::string, std::string>{"Content-Type",
-                                                                         "application/json"}));
+  EXPECT_EQ(answer.headers.front(),
+            (std::pair<std::string, std::string>{"Content-Type", "application/json"}));
 }
 
 }  // namespace

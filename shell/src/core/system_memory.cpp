@@ -18,7 +18,8 @@ std::optional<std::uint64_t> available_memory(std::string_view meminfo) {
   const std::string_view rest = meminfo.substr(at);
   std::uint64_t kibibytes = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kibibytes);
-  if (error != std::errc() || !std::string_view(end, rest.data() + rest.size()).starts_with(" kB")) {
+  if (error != std::errc() ||
+      !std::string_view(end, rest.data() + rest.size()).starts_with(" kB")) {
     return std::nullopt;
   }
   return kibibytes * 1024;

@@ -48,9 +48,9 @@ void report_failure(const Save& save, const std::string& reason) {
   g_printerr("%s %s\n", title.c_str(), reason.c_str());
   WebKitWebView* view = webkit_download_get_web_view(save.download);
   GtkWindow* window = view != nullptr ? GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))) : nullptr;
-  GtkWidget* dialog =
-      gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                             GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", title.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(
+      window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", title.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", reason.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_window_destroy), nullptr);
