@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { screen, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import {
   advance,
   installBlobReading,
@@ -29,6 +29,45 @@ describe("fresh start", () => {
     expect(screen.getByRole("button", { name: "EN" })).toHaveAttribute("aria-pressed", "true");
     expect(statusLabel()).toBe("Idle");
     expect(statusMessage()).toBe("Ready to process secure operations.");
+    expect(logLines()).toEqual(["INFO Harbor Cipher cryptographic engine initialized locally."]);
+  });
+});
+
+describe("start after the system ended the page", () => {
+  afterEach(() => window.history.replaceState(null, "", "/"));
+
+  it("keeps a notice in the current language until dismissed, logs it once and drops the marker", async () => {
+    window.history.replaceState({ kept: true }, "", "/index.html?restarted&lang=x#top");
+    const { user, unmount } = renderWorkspace();
+    const notice = () => screen.queryByRole("alert");
+    expect(notice()).toHaveTextContent(
+      "Page restarted" +
+        "The page was restarted because it ran out of memory or other resources. Files already saved were not affected.",
+    );
+    expect(logLines()).toEqual([
+      "INFO Page restarted: the previous page ran out of memory or other resources. Files already saved were not affected.",
+      "INFO Harbor Cipher cryptographic engine initialized locally.",
+    ]);
+    expect(window.location.pathname + window.location.search + window.location.hash).toBe(
+      "/index.html?lang=x#top",
+    );
+    expect(window.history.state).toEqual({ kept: true });
+    expect(statusLabel()).toBe("Idle");
+
+    await advance(60_000);
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(notice()).toHaveTextContent(
+      "Página reiniciada" +
+        "La página se reinició porque se quedó sin memoria u otros recursos. Los archivos ya guardados no se vieron afectados.",
+    );
+    await user.click(within(notice()!).getByRole("button", { name: "CERRAR" }));
+    expect(notice()).toBeNull();
+    expect(logLines()).toHaveLength(2);
+
+    // A reload of the address as it now stands starts plainly.
+    unmount();
+    renderWorkspace();
+    expect(notice()).toBeNull();
     expect(logLines()).toEqual(["INFO Harbor Cipher cryptographic engine initialized locally."]);
   });
 });

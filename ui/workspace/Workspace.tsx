@@ -9,6 +9,7 @@ import { Notification } from "../presentation/frame/Notification";
 import { PageGlows } from "../presentation/frame/PageGlows";
 import { PanelHeader } from "../presentation/frame/PanelHeader";
 import { PrivacyBadge } from "../presentation/frame/PrivacyBadge";
+import { RestartNotice } from "../presentation/frame/RestartNotice";
 import { StatusBar } from "../presentation/frame/StatusBar";
 import { LogConsolePanel } from "../presentation/status/LogConsolePanel";
 import { PrivacyDialog } from "../presentation/status/PrivacyDialog";
@@ -52,6 +53,7 @@ export function Workspace() {
         <div className="relative z-10 mx-auto flex w-full max-w-7xl flex-1 flex-col gap-6 p-6 lg:flex-row">
           <NavigationSidebar activeTab={activeTab} setActiveTab={w.setActiveTab} t={t} />
           <div className="flex min-w-0 flex-1 flex-col gap-6">
+            {w.isRestartNoticeOpen && <RestartNotice t={t} dismiss={w.dismissRestartNotice} />}
             <main className="cyber-panel flex min-h-[500px] flex-1 flex-col overflow-hidden rounded-2xl glow-cyan">
               <PanelHeader
                 title={moduleTitle(activeTab, t)}

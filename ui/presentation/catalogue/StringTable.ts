@@ -77,4 +77,7 @@ export interface StringTable {
   readonly statusMonitor: string;
   readonly statusReady: string;
   readonly privacyPolicy: string;
+  readonly restartNoticeTitle: string;
+  readonly restartNotice: string;
+  readonly dismiss: string;
 }

@@ -84,4 +84,8 @@ export const en: StringTable = {
   statusMonitor: "OPERATION STATUS MONITOR",
   statusReady: "Ready to process secure operations.",
   privacyPolicy: "Privacy Policy",
+  restartNoticeTitle: "Page restarted",
+  restartNotice:
+    "The page was restarted because it ran out of memory or other resources. Files already saved were not affected.",
+  dismiss: "Dismiss",
 };

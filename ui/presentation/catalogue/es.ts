@@ -84,4 +84,8 @@ export const es: StringTable = {
   statusMonitor: "MONITOR DE ESTADO DE OPERACIÓN",
   statusReady: "Listo para procesar operaciones seguras.",
   privacyPolicy: "Política de Privacidad",
+  restartNoticeTitle: "Página reiniciada",
+  restartNotice:
+    "La página se reinició porque se quedó sin memoria u otros recursos. Los archivos ya guardados no se vieron afectados.",
+  dismiss: "Cerrar",
 };

@@ -28,8 +28,12 @@ export function withEntry(logs: readonly LogEntry[], entry: LogEntry): LogEntry[
   return [entry, ...logs].slice(0, logCapacity);
 }
 
-export function startupLog(): LogEntry[] {
-  return [{ id: "1", timestamp: localTimeOfDay(), type: "info", message: startupMessage }];
+/** The log at start: the start-up entry, under any notices that the start itself brings. */
+export function startupLog(notices: readonly string[] = []): LogEntry[] {
+  return [
+    ...notices.map((message) => newLogEntry("info", message)),
+    { id: "1", timestamp: localTimeOfDay(), type: "info", message: startupMessage },
+  ];
 }
 
 /** What clearing leaves: one entry in the language chosen at the moment of clearing. */

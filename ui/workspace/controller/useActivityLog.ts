@@ -2,8 +2,9 @@ import { useCallback, useState } from "react";
 import { clearedLog, newLogEntry, startupLog, withEntry } from "./activityLog";
 import type { AddLog, LanguageCode, LogEntry } from "./types";
 
-export function useActivityLog() {
-  const [logs, setLogs] = useState<LogEntry[]>(startupLog);
+/** `notices`: entries that the start itself brings, read at the first render only. */
+export function useActivityLog(notices: readonly string[]) {
+  const [logs, setLogs] = useState<LogEntry[]>(() => startupLog(notices));
 
   // The entry is made at the call, so its stamp is the moment the event happened.
   const addLog: AddLog = useCallback((type, message) => {

@@ -7,6 +7,7 @@ import type { GeneratorMode, LanguageCode, TabId } from "./types";
 import { useActivityLog } from "./useActivityLog";
 import { useFileDecryptModule } from "./useFileDecryptModule";
 import { useFileEncryptModule } from "./useFileEncryptModule";
+import { restartLogMessage, useRestartNotice } from "./useRestartNotice";
 import { useOperationStatus } from "./useOperationStatus";
 import { useTextDecryptModule } from "./useTextDecryptModule";
 import { useTextEncryptModule } from "./useTextEncryptModule";
@@ -20,7 +21,8 @@ export function useWorkspace() {
   const [language, setLanguage] = useState<LanguageCode>("en");
   const [isPrivacyOpen, setIsPrivacyOpen] = useState(false);
   const status = useOperationStatus();
-  const log = useActivityLog();
+  const restart = useRestartNotice();
+  const log = useActivityLog(restart.restarted ? [restartLogMessage] : []);
   const { toast, showToast } = useToast();
 
   const services: OperationServices = {
@@ -71,6 +73,8 @@ export function useWorkspace() {
     setLanguage,
     isPrivacyOpen,
     setIsPrivacyOpen,
+    isRestartNoticeOpen: restart.isRestartNoticeOpen,
+    dismissRestartNotice: restart.dismissRestartNotice,
     ...status,
     logs: log.logs,
     setLogs: log.setLogs,
