@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { showsThePage, waitFor } from "./harness";
+import { showsThePage, waitFor, type RunningApp } from "./harness";
 import { useAppSession } from "./session";
 
 const title = "Harbor Cipher";
@@ -53,9 +53,17 @@ describe("the main window", () => {
     ["the close button", (id: string) => session.screen.closeWindow(id)],
     ["Close Window (Ctrl+W)", (id: string) => session.screen.pressKeys(id, "ctrl+w")],
     ["Quit (Ctrl+Q)", (id: string) => session.screen.pressKeys(id, "ctrl+q")],
+    // What the desktop session sends at log-out: a quit like the others, saves cleaned up.
+    [
+      "the session's end (SIGTERM)",
+      async (_: string, app: RunningApp) => {
+        const [shell] = await app.processesNamed("^harbor-cipher$");
+        process.kill(shell!, "SIGTERM");
+      },
+    ],
   ])("%s ends the program with status 0", async (_, close) => {
     const { app, id } = await start();
-    await close(id);
+    await close(id, app);
     expect(await app.exited).toEqual({ code: 0, signal: null });
     expect(app.stderr()).not.toMatch(/^fatal:/m);
   });

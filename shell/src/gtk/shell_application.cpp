@@ -1,8 +1,10 @@
 #include "gtk/shell_application.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +46,13 @@ void on_activate(GtkApplication* app, ShellState* state) {
 // A quit in the middle of a save must not leave a cut-off file.
 void on_shutdown(GtkApplication*, gpointer) { cancel_running_saves(); }
 
+// The desktop session ends its programs with SIGTERM or SIGHUP: a quit like any other, so the
+// saves still running are cleaned up too.
+gboolean on_end_signal(gpointer app) {
+  g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void run_shell(const ApplicationContext& context) {
@@ -59,8 +68,11 @@ void run_shell(const ApplicationContext& context) {
   g_signal_connect(app, "startup", G_CALLBACK(on_startup), &state);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), nullptr);
+  const guint end_sources[] = {g_unix_signal_add(SIGTERM, on_end_signal, app),
+                               g_unix_signal_add(SIGHUP, on_end_signal, app)};
   // Arguments are not the application's to read, so GApplication gets none.
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
+  for (guint source : end_sources) g_source_remove(source);
   g_object_unref(app);
   if (state.session != nullptr) g_object_unref(state.session);
   if (status != 0) {
