@@ -30,6 +30,7 @@ test("the page's platform survives a restart and downloads are numbered", async 
   const home = await session.newHome();
   const expected = {
     origin: "hcipher://app",
+    address: "hcipher://app/index.html",
     secureContext: true,
     sha256: createHash("sha256").update("abc").digest("hex"),
     aesRoundTrip: "harbor",
@@ -64,9 +65,14 @@ test("the page starts afresh when its content process dies", async () => {
   expect(webProcess).toBeDefined();
   process.kill(webProcess!, "SIGKILL");
 
-  // Reloaded in the same window: the probe runs again and reports a second time.
+  // Reloaded in the same window: the probe runs again and reports a second time, at an address
+  // that tells the page why it starts again.
   const report = JSON.parse((await home.waitForDownload("probe-report (1).json")).toString());
-  expect(report).toMatchObject({ runs: 2, secureContext: true });
+  expect(report).toMatchObject({
+    runs: 2,
+    secureContext: true,
+    address: "hcipher://app/index.html?restarted",
+  });
   expect(app.stderr()).not.toMatch(/^fatal:/m);
 });
 

@@ -64,7 +64,11 @@ document.getElementById("picked").addEventListener("change", async (event) => {
   save("picked.json", JSON.stringify(files));
 });
 
-const report = { origin: location.origin, secureContext: window.isSecureContext };
+const report = {
+  origin: location.origin,
+  address: location.href,
+  secureContext: window.isSecureContext,
+};
 try {
   Object.assign(report, await cryptoFindings());
 } catch (error) {
