@@ -1,4 +1,4 @@
-import { readdir, readFile, rm, writeFile } from "node:fs/promises";
+import { readdir, readFile, rm, truncate, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
 import { nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
@@ -148,14 +148,32 @@ test("a save that cannot be written is reported over the window and leaves nothi
   await session.closeApp(app, service);
 });
 
-test("the shell tells the page how much memory is available", async () => {
-  const { service } = await session.newHome();
+test("a file larger than the memory available is refused by its size, before it is read", async () => {
+  const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const answer = (await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     fetch("/system/memory").then((response) => response.json()).then(done, (error) => done(String(error)));
   `)) as { availableBytes: number };
-  expect(answer.availableBytes).toBeGreaterThan(64 * 1024 * 1024);
   expect(Number.isSafeInteger(answer.availableBytes)).toBe(true);
+  expect(answer.availableBytes).toBeGreaterThan(64 * 1024 * 1024);
+
+  // A sparse file as large as all the memory available: it costs no disk, and reading it would
+  // get the page's process ended by the system.
+  const picked = join(home.root, "disk.img");
+  await writeFile(picked, "");
+  await truncate(picked, answer.availableBytes);
+  await app.openModule("ENCRYPT FILE");
+  await app.chooseFile(picked);
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await waitFor("the refusal", async () =>
+    (await app.textOf("status-message")).startsWith(
+      "The file is too large to handle in the memory available:",
+    )
+      ? true
+      : undefined,
+  );
+  expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
   await session.closeApp(app, service);
 });

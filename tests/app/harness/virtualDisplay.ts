@@ -72,7 +72,16 @@ function stopProcess(child: ChildProcess): Promise<void> {
   });
 }
 
-export async function startVirtualDisplay(): Promise<VirtualDisplay> {
+interface Servers {
+  xvfb: ChildProcess;
+  windowManager: ChildProcess;
+  display: string;
+  wmHome: string;
+  env: Record<string, string | undefined>;
+}
+
+/** Xvfb on a free display with openbox managing it. */
+async function startServers(): Promise<Servers> {
   // -displayfd lets the server pick a free display number and report it.
   const xvfb = spawn(
     "Xvfb",
@@ -92,13 +101,34 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
   killOnExit(windowManager);
   let windowManagerErrors = "";
   windowManager.stderr.on("data", (chunk: Buffer) => (windowManagerErrors += chunk.toString()));
-  await waitFor("the window manager", async () => {
-    if (windowManager.exitCode !== null) {
-      throw new GiveUp(`openbox exited with ${windowManager.exitCode}: ${windowManagerErrors}`);
-    }
-    const out = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], env);
-    return out.toString().includes("window id") ? true : undefined;
-  });
+  try {
+    await waitFor("the window manager", async () => {
+      if (windowManager.exitCode !== null) {
+        throw new GiveUp(`openbox exited with ${windowManager.exitCode}: ${windowManagerErrors}`);
+      }
+      const out = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], env);
+      return out.toString().includes("window id") ? true : undefined;
+    });
+  } catch (error) {
+    await stopProcess(windowManager);
+    await stopProcess(xvfb);
+    await rm(wmHome, { recursive: true, force: true });
+    throw error;
+  }
+  return { xvfb, windowManager, display, wmHome, env };
+}
+
+export async function startVirtualDisplay(): Promise<VirtualDisplay> {
+  // Now and then openbox exits at once without a word (seen right after another test file's
+  // display had ended, on a busy machine); a fresh server and window manager then start fine.
+  let servers: Servers | undefined;
+  for (let attempt = 1; servers === undefined; attempt++) {
+    servers = await startServers().catch((error: unknown) => {
+      if (attempt === 3) throw error;
+      return undefined;
+    });
+  }
+  const { xvfb, windowManager, display, wmHome, env } = servers;
 
   const x = (command: string, ...args: string[]) => run(command, args, env);
 
