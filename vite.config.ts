@@ -1,14 +1,28 @@
 import { resolve } from "node:path";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
+import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 
 const uiRoot = resolve(import.meta.dirname, "ui");
 
+/**
+ * The pages' content security policy holds for the built pages only: the development server
+ * adds inline scripts and styles of its own (fast refresh, style injection) that it would block.
+ */
+function policyLeftToTheBuild(): Plugin {
+  return {
+    name: "policy-left-to-the-build",
+    apply: "serve",
+    transformIndexHtml: (html) =>
+      html.replace(/<meta\s+http-equiv="Content-Security-Policy"[^>]*>\s*/, ""),
+  };
+}
+
 export default defineConfig({
   root: uiRoot,
   base: "/",
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), policyLeftToTheBuild()],
   build: {
     outDir: resolve(import.meta.dirname, "build/ui-dist"),
     emptyOutDir: true,

@@ -6,6 +6,7 @@ import { serveBuiltPage } from "./staticServer";
 /**
  * One served build and one browser for a test file; `open` gives a fresh page at a width,
  * closed again after each test. Pages share the profile, so local storage persists between them.
+ * `prepare` runs on the new page before it loads, to watch it from its first request.
  */
 export function useBuiltPage() {
   let server: Awaited<ReturnType<typeof serveBuiltPage>>;
@@ -25,9 +26,10 @@ export function useBuiltPage() {
   });
 
   return {
-    async open(width = 1280, height = 900): Promise<Page> {
+    async open(width = 1280, height = 900, prepare?: (page: Page) => Promise<void>): Promise<Page> {
       const page = await browser.context.newPage();
       pages.push(page);
+      await prepare?.(page);
       // A page behind another tab gets almost no animation frames.
       await page.bringToFront();
       await page.setViewportSize({ width, height });
