@@ -7,6 +7,7 @@ SHELL := /bin/bash
 BUILD_DIR := build
 UI_DIST := $(BUILD_DIR)/ui-dist
 SHELL_BUILD := $(BUILD_DIR)/shell
+NATIVE_BUILD := $(BUILD_DIR)/native
 APP := $(SHELL_BUILD)/harbor-cipher
 JOBS ?= $(shell nproc)
 
@@ -15,20 +16,24 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 APT_PACKAGES := \
   build-essential cmake pkg-config clang-format \
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
+  libssl-dev nlohmann-json3-dev libcli11-dev libglib2.0-dev clang libclang-rt-dev \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
   openbox wmctrl \
   chromium webkit2gtk-driver
 
+# Only the benchmark compares hcipher with these.
+BENCH_PACKAGES := age gnupg openssl time
+
 NODE_MIN := 20.19.0
 
-.PHONY: deps apt-deps node-deps ui shell build run test test-shell test-ui test-e2e test-app \
-  test-webdriver \
-  bench format format-check clean
+.PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
+  test-ui test-e2e test-app test-webdriver bench format format-check clean
 
 deps: apt-deps node-deps
 
-apt-deps:
-	@missing=$$(for p in $(APT_PACKAGES); do \
+apt-deps bench-deps: PACKAGES = $(if $(filter bench-deps,$@),$(BENCH_PACKAGES),$(APT_PACKAGES))
+apt-deps bench-deps:
+	@missing=$$(for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed$$' || echo "$$p"; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -50,9 +55,10 @@ ui: node-deps
 	npx tsc --noEmit -p tsconfig.json
 	npx vite build --logLevel warn
 
+# The root project builds the window into $(SHELL_BUILD) and hcipher into $(NATIVE_BUILD).
 shell: apt-deps ui
-	cmake -S shell -B $(SHELL_BUILD) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) >/dev/null
-	cmake --build $(SHELL_BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: deps ui shell
 
@@ -60,10 +66,13 @@ run: build
 	$(APP)
 
 test: build
-	$(MAKE) --no-print-directory test-shell test-ui test-e2e test-app test-webdriver
+	$(MAKE) --no-print-directory test-shell test-native test-ui test-e2e test-app test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
+
+test-native:
+	cd $(NATIVE_BUILD) && ctest --output-on-failure
 
 test-ui:
 	npx vitest run
@@ -77,17 +86,17 @@ test-app:
 test-webdriver:
 	npx vitest run --config tests/webdriver/vitest.config.ts
 
-bench: build
+bench: build bench-deps
 	@for script in bench/*.sh bench/*.ts; do [ -e "$$script" ] || continue; echo "== $$script"; \
 	  case "$$script" in *.sh) bash "$$script" ;; *.ts) npx tsx "$$script" ;; esac; done
 
 format:
 	npx prettier --write .
-	find shell -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
+	find shell native -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
 
 format-check:
 	npx prettier --check .
-	find shell -name '*.cpp' -o -name '*.h' | xargs -r clang-format --dry-run --Werror
+	find shell native -name '*.cpp' -o -name '*.h' | xargs -r clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,4 +1,4 @@
-#include "core/download_naming.h"
+#include "harbor/download_naming.h"
 
 #include <gtest/gtest.h>
 

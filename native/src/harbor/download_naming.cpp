@@ -1,4 +1,4 @@
-#include "core/download_naming.h"
+#include "harbor/download_naming.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,7 +9,7 @@
 #include <random>
 #include <system_error>
 
-#include "core/url_path_decoding.h"
+#include "harbor/utf8.h"
 
 namespace hc {
 namespace {

@@ -5,6 +5,7 @@
 #include "core/app_origin.h"
 #include "core/content_type.h"
 #include "core/url_path_decoding.h"
+#include "harbor/utf8.h"
 
 namespace hc {
 

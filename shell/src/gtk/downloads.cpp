@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/download_naming.h"
+#include "harbor/download_naming.h"
 
 namespace hc {
 namespace {

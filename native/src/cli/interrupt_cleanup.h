@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+struct termios;
+
+namespace hc {
+
+// Ctrl+C, a closed terminal or a termination request must leave no partial file and no silent
+// terminal behind: the handlers installed here remove the one pending file and restore the
+// terminal's settings, then end the process by the same signal.
+void install_interrupt_cleanup();
+
+// The pending file to remove on an interrupt; an empty path clears it.
+void set_pending_path(const std::filesystem::path& path);
+
+// The terminal settings to restore on an interrupt (the terminal's descriptor and its settings
+// before echo was turned off); a negative descriptor clears them.
+void set_terminal_to_restore(int fd, const termios* settings);
+
+}  // namespace hc

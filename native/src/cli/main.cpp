@@ -1,0 +1,93 @@
+// hcipher: the containers and text blocks of Harbor Cipher from a terminal or a script, streamed
+// so that any file size takes constant memory.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+#include "cli/commands.h"
+#include "cli/interrupt_cleanup.h"
+#include "harbor/password_generator.h"
+
+namespace {
+
+using hc::CommandOptions;
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+void add_common_options(CLI::App& command, CommandOptions& options, const std::string& out_help) {
+  command.add_option("-o,--output", options.out, out_help)->type_name("OUT");
+  auto* file = command
+                   .add_option("--passphrase-file", options.passphrase.file,
+                               "Read the password from the first line of FILE")
+                   ->type_name("FILE");
+  command
+      .add_option("--passphrase-fd", options.passphrase.fd,
+                  "Read the password from descriptor N, up to the first line feed")
+      ->type_name("N")
+      ->excludes(file);
+  command.add_flag("-q,--quiet", options.quiet, "Show no progress and no \"Wrote\" line");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Encrypts files and texts with a password (AES-256-GCM, PBKDF2-HMAC-SHA-256), in the "
+      "containers and text blocks of Harbor Cipher.\nThe password is asked on the terminal "
+      "unless --passphrase-file or --passphrase-fd gives it; it is never an argument.",
+      "hcipher"};
+  app.set_version_flag("--version", "hcipher 1.0.0");
+  app.require_subcommand(1, 1);
+  app.footer(
+      "Exit status: 0 success, 1 failure, 2 wrong usage.\nSee hcipher(1) for the formats and "
+      "examples.");
+
+  CommandOptions options;
+  std::string file;
+  std::optional<std::string> text_file;
+
+  auto* encrypt = app.add_subcommand("encrypt", "Encrypt FILE into FILE.hcipher beside it");
+  encrypt->add_option("FILE", file, "The file to encrypt")->required();
+  add_common_options(*encrypt, options,
+                     "Write to OUT (a file name, a folder, or - for standard output)");
+
+  auto* decrypt = app.add_subcommand(
+      "decrypt", "Decrypt a container into its stored name in the current folder");
+  decrypt->add_option("FILE", file, "The container (- for standard input)")->required();
+  add_common_options(*decrypt, options,
+                     "Write to OUT (a file name, a folder, or - for standard output once the "
+                     "container has been verified)");
+
+  auto* encrypt_text = app.add_subcommand(
+      "encrypt-text", "Encrypt a text (FILE or standard input) into an armoured text block");
+  encrypt_text->add_option("FILE", text_file, "The text (standard input when absent)");
+  add_common_options(*encrypt_text, options, "Write the block to OUT instead of standard output");
+
+  auto* decrypt_text = app.add_subcommand(
+      "decrypt-text", "Decrypt a text block or its JSON form (FILE or standard input)");
+  decrypt_text->add_option("FILE", text_file, "The block (standard input when absent)");
+  add_common_options(*decrypt_text, options, "Write the text to OUT instead of standard output");
+
+  auto* generate = app.add_subcommand("generate", "Print a new random 16-character password");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsage;
+  }
+
+  hc::install_interrupt_cleanup();
+  try {
+    if (*encrypt) hc::encrypt_file(file, options);
+    if (*decrypt) hc::decrypt_file(file, options);
+    if (*encrypt_text) hc::encrypt_text(text_file, options);
+    if (*decrypt_text) hc::decrypt_text(text_file, options);
+    if (*generate) std::puts(hc::generate_password().c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return kFailure;
+  }
+  return std::fflush(stdout) == 0 ? 0 : kFailure;
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "harbor/cipher_profile.h"
+#include "harbor/container_format.h"
+#include "harbor/container_reader.h"
+#include "harbor/container_writer.h"
+#include "harbor/engine_error.h"
+#include "harbor/hex.h"
+#include "memory_stream.h"
+#include "vectors.h"
+
+namespace hc {
+namespace {
+
+using testing::MemorySink;
+using testing::MemorySource;
+
+constexpr std::string_view kDecryptionFailed =
+    "Incorrect password or corrupted file. Failed to decrypt the file.";
+
+struct Opened {
+  StoredMetadata metadata;
+  std::string content;
+};
+
+Opened open(std::string container, std::string_view password, std::size_t piece = SIZE_MAX) {
+  MemorySource source(std::move(container), piece);
+  MemorySink content;
+  StoredMetadata metadata = read_container(source, password, content);
+  return {std::move(metadata), std::move(content.bytes_)};
+}
+
+std::string error_of(std::string container, std::string_view password) {
+  try {
+    open(std::move(container), password);
+  } catch (const EngineError& error) {
+    return error.what();
+  }
+  return "(opened)";
+}
+
+std::string seal(std::string_view content, const ContainerMetadata& metadata,
+                 std::string_view password) {
+  MemorySource source{std::string(content), 1000};
+  MemorySink out;
+  write_container(source, metadata, password, out);
+  return out.bytes_;
+}
+
+// A container of any inner plaintext at all, as a writer other than this one might make it.
+std::string container_of_inner(std::string_view inner, std::string_view password) {
+  const SealedMessage message = seal_with_password(
+      password, std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()));
+  std::string container(kSignature);
+  container.push_back(static_cast<char>(kFormatVersion));
+  for (const Bytes* part : {&message.salt, &message.iv, &message.sealed}) {
+    container.append(part->begin(), part->end());
+  }
+  return container;
+}
+
+TEST(ContainerReader, OpensOrRefusesEverySharedVector) {
+  for (const auto& vector : testing::container_vectors()) {
+    SCOPED_TRACE(vector.file + " / " + vector.password);
+    const std::string container = testing::read_vector_file(vector.file);
+    if (vector.error) {
+      EXPECT_EQ(error_of(container, vector.password), *vector.error);
+      continue;
+    }
+    // Pieces of 7 bytes cross every boundary: header, length, metadata, content and tag.
+    for (std::size_t piece : {SIZE_MAX, std::size_t{7}}) {
+      const Opened opened = open(container, vector.password, piece);
+      EXPECT_EQ(bytes_to_hex(std::span(reinterpret_cast<const std::uint8_t*>(opened.content.data()),
+                                       opened.content.size())),
+                vector.content_hex);
+      EXPECT_EQ(opened.metadata.name, vector.file_name);
+      EXPECT_EQ(opened.metadata.type, vector.mime_type);
+    }
+  }
+}
+
+TEST(ContainerWriter, RoundTripsAnySizeAcrossChunkBoundaries) {
+  const ContainerMetadata metadata{"say \"hi\" \\ ñandú 😀.bin", "Application/X-Custom"};
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, kChunkSize - 1, kChunkSize + 17}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 31 + 7);
+    const std::string container = seal(content, metadata, "pässword");
+    EXPECT_EQ(container.size(), 61 + encode_container_metadata(metadata).size() + size);
+    const Opened opened = open(container, "pässword", 4093);
+    EXPECT_EQ(opened.content, content);
+    EXPECT_EQ(opened.metadata.name, metadata.name);
+    EXPECT_EQ(opened.metadata.type, metadata.type);
+  }
+}
+
+TEST(ContainerWriter, EmptyFileWithOneLetterNameGivesTheSmallestContainer) {
+  const std::string container = seal("", {"a", "application/octet-stream"}, "pw");
+  EXPECT_EQ(container.size(), 107u);
+  EXPECT_EQ(container.substr(0, 13), std::string("HARBORCIPHER\x01"));
+}
+
+TEST(ContainerWriter, NewSaltAndIvEveryTime) {
+  const ContainerMetadata metadata{"a.txt", "text/plain"};
+  const std::string first = seal("same", metadata, "pw");
+  const std::string second = seal("same", metadata, "pw");
+  EXPECT_NE(first.substr(kSaltOffset, kSaltLength), second.substr(kSaltOffset, kSaltLength));
+  EXPECT_NE(first.substr(kIvOffset, kIvLength), second.substr(kIvOffset, kIvLength));
+}
+
+TEST(ContainerReader, EveryChangedByteAfterTheSignatureFails) {
+  const std::string container = seal("content", {"a.txt", "text/plain"}, "pw");
+  for (std::size_t offset = kSaltOffset; offset < container.size(); ++offset) {
+    std::string changed = container;
+    changed[offset] = static_cast<char>(changed[offset] ^ 0x01);
+    EXPECT_EQ(error_of(changed, "pw"), kDecryptionFailed) << offset;
+  }
+  EXPECT_EQ(error_of(container.substr(0, container.size() - 1), "pw"), kDecryptionFailed);
+}
+
+TEST(ContainerReader, RefusesMetadataOverOneMebibyteOnlyOnceAuthentic) {
+  const std::string length = std::string("\x00\x10\x00\x01", 4);  // 1 MiB + 1
+  const std::string inner = length + std::string((1 << 20) + 1, ' ') + "content";
+  const std::string container = container_of_inner(inner, "pw");
+  EXPECT_EQ(error_of(container, "pw"),
+            "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.");
+  EXPECT_EQ(error_of(container, "other"), kDecryptionFailed);
+}
+
+TEST(ContainerReader, ChecksTheHeaderAlone) {
+  const struct {
+    std::string header;
+    std::string error;
+  } cases[] = {
+      {"HARBORCIPHER\x01" + std::string(27, '\0'),
+       "The file is too small to be a valid Harbor Cipher file."},
+      {"HARBORCIPHEX\x01" + std::string(28, '\0'),
+       "Invalid file signature. This file was not encrypted by Harbor Cipher."},
+      {std::string("HARBORCIPHER\x00", 13) + std::string(28, '\0'), "Unsupported file version: 0"},
+  };
+  for (const auto& c : cases) {
+    try {
+      check_container_header(
+          std::span(reinterpret_cast<const std::uint8_t*>(c.header.data()), c.header.size()));
+      ADD_FAILURE() << c.error;
+    } catch (const EngineError& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
+  }
+}
+
+TEST(ContainerWriter, KnowsTheSingleMessageBound) {
+  const ContainerMetadata metadata{"a", "application/octet-stream"};  // 46 bytes of metadata
+  EXPECT_TRUE(fits_in_container(metadata, kMaxInnerPlaintext - 50));
+  EXPECT_FALSE(fits_in_container(metadata, kMaxInnerPlaintext - 49));
+}
+
+}  // namespace
+}  // namespace hc

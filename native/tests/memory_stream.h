@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "harbor/byte_stream.h"
+
+namespace hc::testing {
+
+// Hands out `bytes` at most `piece` bytes per read, so readers meet every boundary.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes, std::size_t piece = SIZE_MAX)
+      : bytes_(std::move(bytes)), piece_(piece) {}
+  std::size_t read(std::span<std::uint8_t> buffer) override {
+    const std::size_t n = std::min({buffer.size(), piece_, bytes_.size() - offset_});
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_), n, buffer.begin());
+    offset_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t piece_;
+  std::size_t offset_ = 0;
+};
+
+class MemorySink : public ByteSink {
+ public:
+  void write(std::span<const std::uint8_t> bytes) override {
+    bytes_.append(bytes.begin(), bytes.end());
+  }
+  std::string bytes_;
+};
+
+}  // namespace hc::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hc::testing {
+
+// The shared cases in tests/vectors, made with Node's own crypto module.
+struct TextBlockVector {
+  std::string file;
+  std::string password;
+  std::optional<std::string> text;
+  std::optional<std::string> error;
+};
+
+struct ContainerVector {
+  std::string file;
+  std::string password;
+  std::optional<std::string> error;
+  // For the good ones; a null name or type in the index means the field must be absent.
+  std::optional<std::string> file_name;
+  std::optional<std::string> mime_type;
+  std::string content_hex;
+};
+
+std::vector<TextBlockVector> text_block_vectors();
+std::vector<ContainerVector> container_vectors();
+std::string read_vector_file(const std::string& name);
+
+}  // namespace hc::testing
