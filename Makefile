@@ -27,7 +27,7 @@ BENCH_PACKAGES := age gnupg openssl time
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
-  test-ui test-e2e test-app test-webdriver bench format format-check clean
+  test-hcipher test-ui test-e2e test-app test-webdriver bench format format-check clean
 
 deps: apt-deps node-deps
 
@@ -66,13 +66,17 @@ run: build
 	$(APP)
 
 test: build
-	$(MAKE) --no-print-directory test-shell test-native test-ui test-e2e test-app test-webdriver
+	$(MAKE) --no-print-directory test-shell test-native test-hcipher test-ui test-e2e test-app \
+	  test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
 
 test-native:
 	cd $(NATIVE_BUILD) && ctest --output-on-failure
+
+test-hcipher:
+	npx vitest run --config tests/hcipher/vitest.config.ts
 
 test-ui:
 	npx vitest run

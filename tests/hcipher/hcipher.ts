@@ -1,0 +1,62 @@
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { afterEach } from "vitest";
+
+export const hcipherBinary = resolve(import.meta.dirname, "../../build/native/hcipher");
+
+export interface Run {
+  status: number | null;
+  signal: NodeJS.Signals | null;
+  stdout: Buffer;
+  stderr: string;
+}
+
+/** Runs hcipher to completion in `cwd` with `input` on standard input. */
+export function hcipher(args: string[], options: { cwd: string; input?: string | Buffer }): Run {
+  const result = spawnSync(hcipherBinary, args, {
+    cwd: options.cwd,
+    input: options.input ?? "",
+    maxBuffer: 1 << 30,
+  });
+  if (result.error) throw result.error;
+  return {
+    status: result.status,
+    signal: result.signal,
+    stdout: result.stdout,
+    stderr: result.stderr.toString("utf8"),
+  };
+}
+
+/** Starts hcipher without waiting for it. */
+export function startHcipher(args: string[], cwd: string) {
+  return spawn(hcipherBinary, args, { cwd, stdio: ["pipe", "pipe", "pipe"] });
+}
+
+const folders: string[] = [];
+afterEach(() => {
+  for (const folder of folders.splice(0)) rmSync(folder, { recursive: true, force: true });
+});
+
+/** A new empty folder, removed after the test. */
+export function newFolder(): string {
+  const folder = mkdtempSync(join(tmpdir(), "hcipher-test-"));
+  folders.push(folder);
+  return folder;
+}
+
+/** Writes the password into a file of its own in `folder` (first line, with a line feed) and
+ * returns the options that name it. */
+export function passwordFile(folder: string, password: string): string[] {
+  const file = join(folder, ".password");
+  writeFileSync(file, password + "\n");
+  return ["--passphrase-file", file];
+}
+
+/** Everything in `folder` but the password file, hidden files included. */
+export function listing(folder: string): string[] {
+  return readdirSync(folder)
+    .filter((name) => name !== ".password")
+    .sort();
+}

@@ -1,0 +1,175 @@
+// What decryption may leave behind: the restored file under a safe new name, or nothing at all.
+import { spawnSync } from "node:child_process";
+import { randomBytes } from "node:crypto";
+import {
+  chmodSync,
+  closeSync,
+  mkdirSync,
+  openSync,
+  readFileSync,
+  readdirSync,
+  statSync,
+  writeFileSync,
+  writeSync,
+} from "node:fs";
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import { nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
+
+const password = "correct horse battery staple";
+const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.\n";
+const content = randomBytes((3 << 20) + 5);
+
+function containerNamed(name: string, bytes: Uint8Array = content): Buffer {
+  return nodeWriteContainer(bytes, JSON.stringify({ name, type: "text/plain" }), password);
+}
+
+describe("stored names", () => {
+  it.each([
+    ["../../escape.txt", ".._.._escape.txt"],
+    ["/etc/passwd", "_etc_passwd"],
+    ["..", "download"],
+    [".", "download"],
+    ["", "download"],
+    ["line\nfeed\u0000nul.txt", "line_feed_nul.txt"],
+    ["a".repeat(300) + ".txt", "a".repeat(251) + ".txt"],
+  ])("%j is saved inside the folder as %j", (stored, saved) => {
+    const base = newFolder();
+    const folder = join(base, "work");
+    mkdirSync(folder);
+    writeFileSync(join(folder, "in.hcipher"), containerNamed(stored, Buffer.from("x")));
+    const run = hcipher(["decrypt", "-q", ...passwordFile(folder, password), "in.hcipher"], {
+      cwd: folder,
+    });
+    expect(run.status).toBe(0);
+    expect(readdirSync(base)).toEqual(["work"]);
+    expect(listing(folder)).toEqual(["in.hcipher", saved].sort());
+  });
+
+  it("a taken name is numbered and the file there is left alone", () => {
+    const folder = newFolder();
+    writeFileSync(join(folder, "report.pdf"), "mine");
+    writeFileSync(join(folder, "in.hcipher"), containerNamed("report.pdf"));
+    const run = hcipher(["decrypt", ...passwordFile(folder, password), "in.hcipher"], {
+      cwd: folder,
+    });
+    expect(run.stderr).toBe("Wrote ./report (1).pdf\n");
+    expect(readFileSync(join(folder, "report.pdf"), "utf8")).toBe("mine");
+    expect(readFileSync(join(folder, "report (1).pdf")).equals(content)).toBe(true);
+  });
+
+  it("-o names the file, numbered in its folder when taken", () => {
+    const folder = newFolder();
+    mkdirSync(join(folder, "out"));
+    writeFileSync(join(folder, "out", "kept.bin"), "mine");
+    writeFileSync(join(folder, "in.hcipher"), containerNamed("stored.txt"));
+    for (const out of ["out/kept.bin", "out"]) {
+      const run = hcipher(
+        ["decrypt", "-q", "-o", out, ...passwordFile(folder, password), "in.hcipher"],
+        {
+          cwd: folder,
+        },
+      );
+      expect(run.status).toBe(0);
+    }
+    expect(readdirSync(join(folder, "out")).sort()).toEqual([
+      "kept (1).bin",
+      "kept.bin",
+      "stored.txt",
+    ]);
+  });
+});
+
+describe("failures leave nothing", () => {
+  const cases: [string, (container: Buffer) => Buffer, string][] = [
+    ["a wrong password", (c) => c, "wrong password"],
+    ["a changed byte in the content", (c) => flip(c, 2 << 20), password],
+    ["a changed tag", (c) => flip(c, c.length - 1), password],
+    ["a cut file", (c) => c.subarray(0, c.length - 100), password],
+  ];
+
+  it.each(cases)("%s, to a file or to standard output", (_, damage, given) => {
+    for (const out of [[], ["-o", "-"]]) {
+      const folder = newFolder();
+      writeFileSync(join(folder, "in.hcipher"), damage(containerNamed("restored.bin")));
+      const run = hcipher(["decrypt", ...out, ...passwordFile(folder, given), "in.hcipher"], {
+        cwd: folder,
+      });
+      expect(run.stderr).toBe(DECRYPTION_FAILED);
+      expect(run.status).toBe(1);
+      expect(run.stdout.length).toBe(0);
+      expect(listing(folder)).toEqual(["in.hcipher"]);
+    }
+  });
+
+  it("a file system that fills up part-way", () => {
+    const folder = newFolder();
+    writeFileSync(join(folder, "in.hcipher"), containerNamed("restored.bin"));
+    const run = spawnSync(
+      "prlimit",
+      [
+        `--fsize=${1 << 20}`,
+        hcipherBinary,
+        "decrypt",
+        ...passwordFile(folder, password),
+        "in.hcipher",
+      ],
+      { cwd: folder },
+    );
+    expect(run.status).toBe(1);
+    expect(run.stderr.toString()).toMatch(/^cannot write: File too large\n$/);
+    expect(listing(folder)).toEqual(["in.hcipher"]);
+  });
+
+  it("a folder it may not write in", () => {
+    const folder = newFolder();
+    chmodSync(folder, 0o755);
+    mkdirSync(join(folder, "locked"), 0o555);
+    writeFileSync(join(folder, "in.hcipher"), containerNamed("restored.bin"), { mode: 0o644 });
+    const options = passwordFile(folder, password);
+    chmodSync(options[1]!, 0o644);
+    const command = [hcipherBinary, "decrypt", "-o", "locked", ...options, "in.hcipher"];
+    // Root may write anywhere, so the test drops to an unprivileged user when it is root.
+    const asUser =
+      process.getuid?.() === 0
+        ? ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", ...command]
+        : command;
+    const run = spawnSync(asUser[0]!, asUser.slice(1), { cwd: folder });
+    expect(run.status).toBe(1);
+    expect(run.stderr.toString()).toMatch(/^cannot create .*locked.*: Permission denied\n$/);
+    expect(readdirSync(join(folder, "locked"))).toEqual([]);
+  });
+
+  it("an interrupt (Ctrl+C) while the content streams in", async () => {
+    const folder = newFolder();
+    const fifo = join(folder, "in.hcipher");
+    expect(spawnSync("mkfifo", [fifo]).status).toBe(0);
+    const child = startHcipher(
+      ["decrypt", ...passwordFile(folder, password), "in.hcipher"],
+      folder,
+    );
+    const exited = new Promise<NodeJS.Signals | null>((done) =>
+      child.on("exit", (_, s) => done(s)),
+    );
+    const writer = openSync(fifo, "w");
+    writeSync(writer, containerNamed("restored.bin").subarray(0, 2 << 20));
+    // The content has started to arrive in the hidden file beside its destination.
+    await expect
+      .poll(() => {
+        const pending = listing(folder).filter((name) => name.endsWith(".part"));
+        return pending.length === 1 && statSync(join(folder, pending[0]!)).size > 0;
+      })
+      .toBe(true);
+    child.kill("SIGINT");
+    expect(await exited).toBe("SIGINT");
+    closeSync(writer);
+    expect(listing(folder)).toEqual(["in.hcipher"]);
+  });
+});
+
+function flip(bytes: Buffer, offset: number): Buffer {
+  const copy = Buffer.from(bytes);
+  copy[offset]! ^= 0x01;
+  return copy;
+}

@@ -1,0 +1,56 @@
+// Every shared vector, made by Node's own crypto module, through the program as users run it.
+import { readFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { describe, expect, it } from "vitest";
+import type { VectorIndex } from "../vectors/buildVectors";
+import { hcipher, listing, newFolder, passwordFile } from "./hcipher";
+
+const directory = resolve(import.meta.dirname, "../vectors");
+const index = JSON.parse(readFileSync(join(directory, "index.json"), "utf8")) as VectorIndex;
+
+/** The name a stored name is saved under: controls and "/" made "_", none at all "download". */
+function savedName(stored: string | null | undefined): string {
+  return stored == null || stored === "" ? "download" : stored.replace(/[\x00-\x1f\x7f/]/g, "_");
+}
+
+describe("shared text-block vectors through hcipher decrypt-text", () => {
+  it.each(index.textBlocks)("$file with $password", ({ file, password, text, error }) => {
+    const folder = newFolder();
+    const run = hcipher(
+      ["decrypt-text", ...passwordFile(folder, password), join(directory, file)],
+      {
+        cwd: folder,
+      },
+    );
+    if (error === undefined) {
+      expect(run.stderr).toBe("");
+      expect(run.status).toBe(0);
+      expect(run.stdout.toString("utf8")).toBe(text);
+    } else {
+      expect(run.stderr).toBe(error + "\n");
+      expect(run.status).toBe(1);
+      expect(run.stdout.length).toBe(0);
+    }
+  });
+});
+
+describe("shared container vectors through hcipher decrypt", () => {
+  it.each(index.containers)("$file with $password", (vector) => {
+    const folder = newFolder();
+    const run = hcipher(
+      ["decrypt", "-q", ...passwordFile(folder, vector.password), join(directory, vector.file)],
+      { cwd: folder },
+    );
+    if (vector.error !== undefined) {
+      expect(run.stderr).toBe(vector.error + "\n");
+      expect(run.status).toBe(1);
+      expect(listing(folder)).toEqual([]);
+      return;
+    }
+    expect(run.stderr).toBe("");
+    expect(run.status).toBe(0);
+    const name = savedName(vector.fileName);
+    expect(listing(folder)).toEqual([name]);
+    expect(readFileSync(join(folder, name)).toString("hex")).toBe(vector.contentHex);
+  });
+});
