@@ -8,6 +8,10 @@ BUILD_DIR := build
 UI_DIST := $(BUILD_DIR)/ui-dist
 SHELL_BUILD := $(BUILD_DIR)/shell
 NATIVE_BUILD := $(BUILD_DIR)/native
+FUZZ_BUILD := $(BUILD_DIR)/fuzz
+# Seconds each fuzzer runs: briefly in `make test`, at length in `make fuzz`.
+FUZZ_SMOKE_SECONDS ?= 15
+FUZZ_SECONDS ?= 1800
 APP := $(SHELL_BUILD)/harbor-cipher
 JOBS ?= $(shell nproc)
 
@@ -27,7 +31,8 @@ BENCH_PACKAGES := age gnupg openssl time
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
-  test-hcipher test-ui test-e2e test-app test-webdriver bench format format-check clean
+  test-hcipher test-fuzz test-ui test-e2e test-app test-webdriver fuzzers fuzz bench format \
+  format-check clean
 
 deps: apt-deps node-deps
 
@@ -66,8 +71,8 @@ run: build
 	$(APP)
 
 test: build
-	$(MAKE) --no-print-directory test-shell test-native test-hcipher test-ui test-e2e test-app \
-	  test-webdriver
+	$(MAKE) --no-print-directory test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
+	  test-app test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
@@ -77,6 +82,19 @@ test-native:
 
 test-hcipher:
 	npx vitest run --config tests/hcipher/vitest.config.ts
+
+# The readers under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, built with
+# Debian's clang in a tree of their own.
+fuzzers: apt-deps
+	cmake -S . -B $(FUZZ_BUILD) -DHC_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test-fuzz: fuzzers
+	bash native/fuzz/run.sh $(abspath $(FUZZ_BUILD)) $(FUZZ_SMOKE_SECONDS)
+
+fuzz: fuzzers
+	bash native/fuzz/run.sh $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS)
 
 test-ui:
 	npx vitest run

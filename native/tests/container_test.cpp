@@ -6,12 +6,13 @@
 #include "harbor/container_writer.h"
 #include "harbor/engine_error.h"
 #include "harbor/hex.h"
-#include "memory_stream.h"
+#include "test_support.h"
 #include "vectors.h"
 
 namespace hc {
 namespace {
 
+using testing::container_of_inner;
 using testing::MemorySink;
 using testing::MemorySource;
 
@@ -45,18 +46,6 @@ std::string seal(std::string_view content, const ContainerMetadata& metadata,
   MemorySink out;
   write_container(source, metadata, password, out);
   return out.bytes_;
-}
-
-// A container of any inner plaintext at all, as a writer other than this one might make it.
-std::string container_of_inner(std::string_view inner, std::string_view password) {
-  const SealedMessage message = seal_with_password(
-      password, std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()));
-  std::string container(kSignature);
-  container.push_back(static_cast<char>(kFormatVersion));
-  for (const Bytes* part : {&message.salt, &message.iv, &message.sealed}) {
-    container.append(part->begin(), part->end());
-  }
-  return container;
 }
 
 TEST(ContainerReader, OpensOrRefusesEverySharedVector) {

@@ -15,7 +15,11 @@ namespace hc {
 inline constexpr std::size_t kSaltLength = 16;
 inline constexpr std::size_t kIvLength = 12;
 inline constexpr std::size_t kTagLength = 16;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr int kPbkdf2Iterations = 1;  // fuzzing explores the readers, not the derivation
+#else
 inline constexpr int kPbkdf2Iterations = 100'000;
+#endif
 
 using Bytes = std::vector<std::uint8_t>;
 using Tag = std::array<std::uint8_t, kTagLength>;

@@ -24,7 +24,11 @@ inline constexpr std::uint64_t kMaxInnerPlaintext = (std::uint64_t{1} << 36) - 3
 inline constexpr std::uint64_t kMaxMetadataLength = std::uint64_t{1} << 20;
 
 // Streamed pieces: large enough for the cipher and the disk to run at full speed, small enough
-// to keep memory constant.
+// to keep memory constant. Fuzzing uses small ones, so short inputs cross piece boundaries.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::size_t kChunkSize = 256;
+#else
 inline constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+#endif
 
 }  // namespace hc

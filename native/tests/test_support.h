@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "harbor/byte_stream.h"
+#include "harbor/cipher_profile.h"
+#include "harbor/container_format.h"
 
 namespace hc::testing {
 
@@ -32,5 +35,17 @@ class MemorySink : public ByteSink {
   }
   std::string bytes_;
 };
+
+// A container of any inner plaintext at all, as a writer other than this one might make it.
+inline std::string container_of_inner(std::string_view inner, std::string_view password) {
+  const SealedMessage message = seal_with_password(
+      password, std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()));
+  std::string container(kSignature);
+  container.push_back(static_cast<char>(kFormatVersion));
+  for (const Bytes* part : {&message.salt, &message.iv, &message.sealed}) {
+    container.append(part->begin(), part->end());
+  }
+  return container;
+}
 
 }  // namespace hc::testing
