@@ -120,30 +120,29 @@ describe("content security policy", () => {
     ).toEqual({ background: "rgb(2, 6, 23)", fonts: true });
   });
 
-  it("refuses nothing while every module is used, the file engine's worker and fonts included", async () => {
+  it("refuses nothing while every module is used, the engine's worker and fonts included", async () => {
     let refused: string[] = [];
     const workers: string[] = [];
     const page = await built.open(1280, 900, async (page) => {
       refused = await watchRefusals(page);
       page.on("worker", (worker) => workers.push(new URL(worker.url()).pathname));
     });
-    const status = () => page.getByTestId("status-message").textContent();
+    const status = (text: string) =>
+      expect
+        .poll(() => page.getByTestId("status-message").textContent(), { timeout: 20_000 })
+        .toBe(text);
     const password = page.getByLabel("PROTECTION PASSWORD");
 
     await page.getByLabel("PLAINTEXT TO ENCRYPT").fill("policy check");
     await password.fill("pw");
     await page.getByRole("button", { name: "ENCRYPT CONTENT" }).click();
-    await expect
-      .poll(status)
-      .toBe("Text encrypted successfully. The block is mathematically armored.");
+    await status("Text encrypted successfully. The block is mathematically armored.");
     const block = (await page.getByTestId("encrypted-output").textContent())!;
     await openModule(page, 1);
     await page.getByLabel("CIPHERTEXT TO DECRYPT").fill(block);
     await password.fill("pw");
     await page.getByRole("button", { name: "DECRYPT CONTENT" }).click();
-    await expect
-      .poll(status)
-      .toBe("Text decrypted and restored successfully. Integrity guaranteed.");
+    await status("Text decrypted and restored successfully. Integrity guaranteed.");
 
     await openModule(page, 2);
     const [chooser] = await Promise.all([
@@ -153,10 +152,7 @@ describe("content security policy", () => {
     await chooser.setFiles({ name: "a.txt", mimeType: "text/plain", buffer: Buffer.from("file") });
     await password.fill("pw");
     await page.getByRole("button", { name: "ENCRYPT & DOWNLOAD" }).click();
-    await expect
-      .poll(status)
-      .toBe("File encrypted successfully. Use the Download Container button to save it.");
-    expect(workers).toEqual([expect.stringMatching(/^\/assets\/fileEngineWorker-.*\.js$/)]);
+    await status("File encrypted successfully. Use the Download Container button to save it.");
     const [saved] = await Promise.all([
       page.waitForEvent("download"),
       page.getByRole("button", { name: "DOWNLOAD CONTAINER" }).click(),
@@ -175,14 +171,16 @@ describe("content security policy", () => {
     });
     await password.fill("pw");
     await page.getByRole("button", { name: "DECRYPT & DOWNLOAD" }).click();
-    await expect
-      .poll(status)
-      .toBe("Container decrypted successfully. Use the Download File button to save it.");
+    await status("Container decrypted successfully. Use the Download File button to save it.");
     const [restored] = await Promise.all([
       page.waitForEvent("download"),
       page.getByRole("button", { name: "DOWNLOAD FILE" }).click(),
     ]);
     expect(await readFile((await restored.path())!, "utf8")).toBe("file");
+    // Each of the four operations ran in a worker of its own.
+    expect(workers).toEqual(
+      Array(4).fill(expect.stringMatching(/^\/assets\/engineWorker-.*\.js$/)),
+    );
 
     // The audit view, with a stored logo inline in its address.
     await openModule(page, 4);

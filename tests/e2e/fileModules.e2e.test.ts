@@ -104,7 +104,7 @@ describe("file modules in the built page", () => {
     expect(await page.getByTestId("result-name").textContent()).toBe("photo.png.hcipher");
     // The sealing ran in a worker of its own, ended once it had answered.
     await expect.poll(() => closedWorkers, { timeout: 10_000 }).toHaveLength(1);
-    expect(closedWorkers[0]).toMatch(/\/assets\/fileEngineWorker-[\w-]+\.js$/);
+    expect(closedWorkers[0]).toMatch(/\/assets\/engineWorker-[\w-]+\.js$/);
     const saved = await download("DOWNLOAD CONTAINER");
     expect(saved.name).toBe("photo.png.hcipher");
     const opened = nodeOpenContainer(saved.bytes, "harbour key");

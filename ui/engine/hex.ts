@@ -3,13 +3,19 @@ import { stripWhitespace } from "./whitespace";
 
 const INVALID_HEX = "Invalid hexadecimal format.";
 
-const BYTE_DIGITS = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, "0"));
+const DIGIT_CODES = new TextEncoder().encode("0123456789abcdef");
 
-/** Lower-case hexadecimal, two digits a byte, no separators. */
+/**
+ * Lower-case hexadecimal, two digits a byte, no separators. The digits are written as ASCII
+ * bytes and decoded once: a text grown two digits at a time takes seconds for a large block.
+ */
 export function bytesToHex(bytes: Uint8Array): string {
-  let hex = "";
-  for (const byte of bytes) hex += BYTE_DIGITS[byte];
-  return hex;
+  const digits = new Uint8Array(bytes.length * 2);
+  for (let i = 0; i < bytes.length; i++) {
+    digits[2 * i] = DIGIT_CODES[bytes[i]! >> 4]!;
+    digits[2 * i + 1] = DIGIT_CODES[bytes[i]! & 0x0f]!;
+  }
+  return new TextDecoder().decode(digits);
 }
 
 /**

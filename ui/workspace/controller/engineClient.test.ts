@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { nodeOpenContainer } from "../testing/nodeContainer";
-import { encryptFileInWorker } from "./fileEngineClient";
-import type { FileEngineReply } from "./fileEngineProtocol";
+import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../testing/nodeTextBlock";
+import { decryptTextInWorker, encryptFileInWorker, encryptTextInWorker } from "./engineClient";
+import type { EngineReply } from "./engineProtocol";
 
 afterEach(() => {
   Reflect.deleteProperty(globalThis, "Worker");
@@ -13,11 +14,14 @@ type WorkerScript = (worker: ScriptedWorker) => void;
 class ScriptedWorker {
   static script: WorkerScript = () => {};
   static terminated = 0;
-  onmessage: ((event: MessageEvent<FileEngineReply>) => void) | null = null;
+  onmessage: ((event: MessageEvent<EngineReply>) => void) | null = null;
   onerror: ((event: ErrorEvent) => void) | null = null;
   onmessageerror: (() => void) | null = null;
 
-  postMessage() {
+  static requests: unknown[] = [];
+
+  postMessage(request: unknown) {
+    ScriptedWorker.requests.push(request);
     queueMicrotask(() => ScriptedWorker.script(this));
   }
 
@@ -25,8 +29,8 @@ class ScriptedWorker {
     ScriptedWorker.terminated++;
   }
 
-  reply(message: FileEngineReply) {
-    this.onmessage?.({ data: message } as MessageEvent<FileEngineReply>);
+  reply(message: EngineReply) {
+    this.onmessage?.({ data: message } as MessageEvent<EngineReply>);
   }
 
   fail(message: string) {
@@ -37,6 +41,7 @@ class ScriptedWorker {
 
 function withWorker(script: WorkerScript | "cannot be made") {
   ScriptedWorker.terminated = 0;
+  ScriptedWorker.requests = [];
   if (script === "cannot be made") {
     Object.assign(globalThis, {
       Worker: function () {
@@ -49,7 +54,7 @@ function withWorker(script: WorkerScript | "cannot be made") {
   Object.assign(globalThis, { Worker: ScriptedWorker });
 }
 
-describe("file operations in a worker", () => {
+describe("engine operations in a worker", () => {
   const file = new File(["worker test"], "w.txt", { type: "text/plain" });
 
   it("run on the page's thread when no worker can start", async () => {
@@ -114,5 +119,27 @@ describe("file operations in a worker", () => {
       expect([error?.message, String(error)]).toEqual([message, text]);
       expect(ScriptedWorker.terminated).toBe(1);
     }
+  });
+});
+
+describe("text operations in a worker", () => {
+  it("ask the worker for the operation and deliver its answer", async () => {
+    withWorker((worker) => {
+      worker.reply({ kind: "ready" });
+      worker.reply({ kind: "done", value: "restored" });
+    });
+    expect(await decryptTextInWorker("block", "pw")).toBe("restored");
+    expect(ScriptedWorker.requests).toEqual([{ operation: "decryptText", args: ["block", "pw"] }]);
+    expect(ScriptedWorker.terminated).toBe(1);
+  });
+
+  it("run on the page's thread when no worker can start, with the engine's own messages", async () => {
+    withWorker("cannot be made");
+    const block = await encryptTextInWorker("harbour text", "pw");
+    expect(nodeDecryptTextBlock(block, "pw")).toBe("harbour text");
+    expect(await decryptTextInWorker(nodeEncryptTextBlock("back", "pw"), "pw")).toBe("back");
+    await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
+      "The text block does not contain a valid Harbor Cipher signature or format.",
+    );
   });
 });

@@ -1,5 +1,12 @@
-import { decryptContainer, encryptFileToContainer, type DecryptedFileResult } from "../../engine";
-import type { FileEngineReply, FileEngineRequest, ReportedError } from "./fileEngineProtocol";
+import type { DecryptedFileResult } from "../../engine";
+import {
+  runEngineRequest,
+  type EngineOperation,
+  type EngineReply,
+  type EngineRequest,
+  type EngineResult,
+  type ReportedError,
+} from "./engineProtocol";
 
 /** An error with the name and message of one raised in the worker, so it reads the same. */
 function rebuilt(error: ReportedError): Error {
@@ -9,23 +16,27 @@ function rebuilt(error: ReportedError): Error {
 function startWorker(): Worker | null {
   if (typeof Worker !== "function") return null;
   try {
-    return new Worker(new URL("./fileEngineWorker.ts", import.meta.url), { type: "module" });
+    return new Worker(new URL("./engineWorker.ts", import.meta.url), { type: "module" });
   } catch {
     return null;
   }
 }
 
 /**
- * Runs one container operation in a worker of its own, so the page stays live while a large
- * file is read, sealed and copied. Where no worker can start, the operation runs on the page's
- * thread instead, as it would without workers.
+ * Runs one engine operation in a worker of its own, so the page stays live while a large file
+ * or text is read, sealed and copied. Where no worker can start, the operation runs on the
+ * page's thread instead, as it would without workers.
  */
-function inWorker<T>(request: FileEngineRequest, onPageThread: () => Promise<T>): Promise<T> {
+function inWorker<K extends EngineOperation>(
+  request: EngineRequest & { readonly operation: K },
+): Promise<EngineResult<K>> {
+  type T = EngineResult<K>;
+  const onPageThread = () => runEngineRequest(request) as Promise<T>;
   const worker = startWorker();
   if (worker === null) return onPageThread();
   return new Promise<T>((resolve, reject) => {
     let started = false;
-    worker.onmessage = (event: MessageEvent<FileEngineReply>) => {
+    worker.onmessage = (event: MessageEvent<EngineReply>) => {
       const reply = event.data;
       if (reply.kind === "ready") {
         started = true;
@@ -50,14 +61,20 @@ function inWorker<T>(request: FileEngineRequest, onPageThread: () => Promise<T>)
 }
 
 export function encryptFileInWorker(file: File, password: string): Promise<Blob> {
-  return inWorker({ operation: "encrypt", file, password }, () =>
-    encryptFileToContainer(file, password),
-  );
+  return inWorker({ operation: "encryptFile", args: [file, password] });
 }
 
 export function decryptContainerInWorker(
   file: Blob,
   password: string,
 ): Promise<DecryptedFileResult> {
-  return inWorker({ operation: "decrypt", file, password }, () => decryptContainer(file, password));
+  return inWorker({ operation: "decryptFile", args: [file, password] });
+}
+
+export function encryptTextInWorker(text: string, password: string): Promise<string> {
+  return inWorker({ operation: "encryptText", args: [text, password] });
+}
+
+export function decryptTextInWorker(block: string, password: string): Promise<string> {
+  return inWorker({ operation: "decryptText", args: [block, password] });
 }

@@ -1,9 +1,42 @@
-import type { DecryptedFileResult } from "../../engine";
+import {
+  decryptContainer,
+  decryptTextBlock,
+  encryptFileToContainer,
+  encryptTextBlock,
+} from "../../engine";
 
-/** What the page asks of the file engine's worker: one operation, then the worker is ended. */
-export type FileEngineRequest =
-  | { readonly operation: "encrypt"; readonly file: File; readonly password: string }
-  | { readonly operation: "decrypt"; readonly file: Blob; readonly password: string };
+/**
+ * The engine operations that run in a background worker, each as the worker calls it and as
+ * the page calls it itself where no worker can start.
+ */
+export const engineOperations = {
+  encryptFile: (file: File, password: string) => encryptFileToContainer(file, password),
+  decryptFile: (file: Blob, password: string) => decryptContainer(file, password),
+  encryptText: (text: string, password: string) => encryptTextBlock(text, password),
+  decryptText: (block: string, password: string) => decryptTextBlock(block, password),
+};
+
+export type EngineOperation = keyof typeof engineOperations;
+
+export type EngineResult<K extends EngineOperation> = Awaited<
+  ReturnType<(typeof engineOperations)[K]>
+>;
+
+/** What the page asks of the engine's worker: one operation, then the worker is ended. */
+export type EngineRequest = {
+  [K in EngineOperation]: {
+    readonly operation: K;
+    readonly args: Parameters<(typeof engineOperations)[K]>;
+  };
+}[EngineOperation];
+
+/** Runs a request's operation on the calling thread. */
+export function runEngineRequest(request: EngineRequest): Promise<unknown> {
+  const operation = engineOperations[request.operation] as (
+    ...args: EngineRequest["args"]
+  ) => Promise<unknown>;
+  return operation(...request.args);
+}
 
 /** A failure as it crosses to the page: enough to rebuild the same message and text form. */
 export interface ReportedError {
@@ -15,7 +48,7 @@ export interface ReportedError {
  * The worker's replies: "ready" once its script has run, so that a worker that cannot start is
  * told apart from an operation that failed; then the outcome.
  */
-export type FileEngineReply =
+export type EngineReply =
   | { readonly kind: "ready" }
-  | { readonly kind: "done"; readonly value: Blob | DecryptedFileResult }
+  | { readonly kind: "done"; readonly value: unknown }
   | { readonly kind: "failed"; readonly error: ReportedError };

@@ -1,9 +1,14 @@
-// The file engine's worker: the container operations run here, away from the page's thread,
-// because the platform may encrypt and copy a large file's bytes on the calling thread.
-import { decryptContainer, encryptFileToContainer } from "../../engine";
-import type { FileEngineReply, FileEngineRequest, ReportedError } from "./fileEngineProtocol";
+// The engine's worker: file and text operations run here, away from the page's thread,
+// because the platform may encrypt and copy a large file's bytes on the calling thread, and
+// a large text's encoding and hexadecimal take the calling thread for seconds.
+import {
+  runEngineRequest,
+  type EngineReply,
+  type EngineRequest,
+  type ReportedError,
+} from "./engineProtocol";
 
-function reply(message: FileEngineReply) {
+function reply(message: EngineReply) {
   postMessage(message);
 }
 
@@ -13,16 +18,9 @@ function reported(error: unknown): ReportedError {
   return { name: "Error", message: String(error) };
 }
 
-addEventListener("message", async (event: MessageEvent<FileEngineRequest>) => {
-  const request = event.data;
+addEventListener("message", async (event: MessageEvent<EngineRequest>) => {
   try {
-    reply({
-      kind: "done",
-      value:
-        request.operation === "encrypt"
-          ? await encryptFileToContainer(request.file, request.password)
-          : await decryptContainer(request.file, request.password),
-    });
+    reply({ kind: "done", value: await runEngineRequest(event.data) });
   } catch (error) {
     reply({ kind: "failed", error: reported(error) });
   }

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import type { DecryptedFileResult } from "../../engine";
-import { decryptContainerInWorker } from "./fileEngineClient";
+import { decryptContainerInWorker } from "./engineClient";
 import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { encryptFileInWorker } from "./fileEngineClient";
+import { encryptFileInWorker } from "./engineClient";
 import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { decryptTextBlock } from "../../engine";
+import { decryptTextInWorker } from "./engineClient";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { useCopyFeedback } from "./useCopyFeedback";
 import { textWaitMs } from "./useTextEncryptModule";
@@ -26,7 +26,7 @@ export function useTextDecryptModule(services: OperationServices) {
       // The previous result disappears as soon as a new attempt starts.
       begin: () => setDecryptedOutput(""),
       waitMs: textWaitMs,
-      work: () => decryptTextBlock(block, password),
+      work: () => decryptTextInWorker(block, password),
       succeed: (text) => {
         setDecryptedOutput(text);
         return {

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { encryptTextBlock } from "../../engine";
+import { encryptTextInWorker } from "./engineClient";
 import {
   runModuleOperation,
   errorMessage,
@@ -30,7 +30,7 @@ export function useTextEncryptModule(services: OperationServices) {
       ],
       setBusy: setIsEncryptingText,
       waitMs: textWaitMs,
-      work: () => encryptTextBlock(text, password),
+      work: () => encryptTextInWorker(text, password),
       succeed: (block) => {
         setEncryptedOutput(block);
         return {
