@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint64_t kFlushWindow = std::uint64_t{8} << 20;
+
 [[noreturn]] void fail(const std::string& what) {
   throw std::system_error(errno, std::generic_category(), what);
 }
@@ -71,7 +73,17 @@ PendingFile::~PendingFile() {
   }
 }
 
-void PendingFile::write(std::span<const std::uint8_t> bytes) { FdSink(fd_).write(bytes); }
+void PendingFile::write(std::span<const std::uint8_t> bytes) {
+  FdSink(fd_).write(bytes);
+  written_ += bytes.size();
+  // The file is flushed before it takes its name. Starting the disk on every few MiB as soon as
+  // they are written lets it work while the rest is sealed, so the flush at the end is short. A
+  // nameless file is never flushed.
+  if (!named_ || written_ - flushing_from_ < kFlushWindow) return;
+  ::sync_file_range(fd_, static_cast<off_t>(flushing_from_),
+                    static_cast<off_t>(written_ - flushing_from_), SYNC_FILE_RANGE_WRITE);
+  flushing_from_ = written_;
+}
 
 fs::path PendingFile::publish(const fs::path& folder, std::string_view name) {
   if (::fsync(fd_) != 0) fail("cannot flush " + path_.string());

@@ -67,6 +67,8 @@ class PendingFile : public ByteSink {
   std::filesystem::path path_;
   int fd_ = -1;
   bool named_ = true;
+  std::uint64_t written_ = 0;
+  std::uint64_t flushing_from_ = 0;
 };
 
 // Writes `bytes` to `destination`: standard output, or a published file whose path is returned.

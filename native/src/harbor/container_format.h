@@ -23,12 +23,13 @@ inline constexpr std::uint64_t kMaxInnerPlaintext = (std::uint64_t{1} << 36) - 3
 // No writer stores metadata this large; a reader need not hold more.
 inline constexpr std::uint64_t kMaxMetadataLength = std::uint64_t{1} << 20;
 
-// Streamed pieces: large enough for the cipher and the disk to run at full speed, small enough
-// to keep memory constant. Fuzzing uses small ones, so short inputs cross piece boundaries.
+// Streamed pieces: large enough to make system calls rare, small enough that a piece read is
+// still in the processor's cache when it is sealed (64 KiB measured fastest here). Fuzzing uses
+// small ones, so short inputs cross piece boundaries.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr std::size_t kChunkSize = 256;
 #else
-inline constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+inline constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 #endif
 
 }  // namespace hc
