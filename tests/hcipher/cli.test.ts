@@ -1,6 +1,6 @@
 // The command line: usage, where passwords come from, where results go, what is printed.
 import { spawn } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeOpenContainer } from "../../ui/workspace/testing/nodeContainer";
@@ -113,6 +113,19 @@ describe("results", () => {
       expect(JSON.parse(nodeOpenContainer(container, "pw").metadataJson)).toEqual({ name, type });
     }
     expect(listing(folder)).toEqual(["docs"]);
+  });
+
+  it("a file beyond what one container holds is refused before anything is written", () => {
+    const folder = newFolder();
+    // Sparse: 64 GiB that take no room, just over the cipher's bound for one message.
+    writeFileSync(join(folder, "huge.bin"), "");
+    truncateSync(join(folder, "huge.bin"), 2 ** 36);
+    const run = hcipher(["encrypt", "huge.bin"], { cwd: folder });
+    expect(run.stderr).toBe(
+      "The file is too large: one container holds at most 68719476704 bytes.\n",
+    );
+    expect(run.status).toBe(1);
+    expect(listing(folder)).toEqual(["huge.bin"]);
   });
 
   it("-o - writes to standard output, -q prints nothing else", () => {

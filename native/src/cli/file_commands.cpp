@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -96,15 +97,16 @@ void encrypt_file(const std::string& input, const CommandOptions& options) {
   const std::string password = read_passphrase(options.passphrase, PassphraseUse::encrypt);
 
   FdSource source(file.fd());
-  ProgressSource progress(source, file.size(), options.quiet);
-  if (destination.to_stdout) {
-    FdSink out(STDOUT_FILENO);
+  FdSink standard_output(STDOUT_FILENO);
+  std::optional<PendingFile> pending;
+  ByteSink& out = destination.to_stdout ? static_cast<ByteSink&>(standard_output)
+                                        : pending.emplace(destination.folder);
+  {
+    // The progress line goes before the flush and the report.
+    ProgressSource progress(source, file.size(), options.quiet);
     write_container(progress, metadata, password, out);
-    return;
   }
-  PendingFile pending(destination.folder);
-  write_container(progress, metadata, password, pending);
-  report(options, pending.publish(destination.folder, destination.name));
+  if (pending) report(options, pending->publish(destination.folder, destination.name));
 }
 
 void decrypt_file(const std::string& input, const CommandOptions& options) {
@@ -118,12 +120,14 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
   const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
 
   PrefixedSource whole(header, source);
-  ProgressSource progress(whole, file.size(), options.quiet);
   // Nothing reaches the destination before the tag has verified: the content waits in a
   // hidden file beside its destination, or in a nameless one when it goes to standard output.
   PendingFile pending(destination.to_stdout ? fs::temp_directory_path() : destination.folder);
   if (destination.to_stdout) pending.unlink_name();
-  const StoredMetadata metadata = read_container(progress, password, pending);
+  const StoredMetadata metadata = [&] {
+    ProgressSource progress(whole, file.size(), options.quiet);
+    return read_container(progress, password, pending);
+  }();
   if (destination.to_stdout) {
     pending.copy_to(STDOUT_FILENO);
     return;

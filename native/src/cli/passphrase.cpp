@@ -48,8 +48,9 @@ class Terminal {
     }
   }
 
+  // The prompt comes after echo is off: turning it off discards pending input, which must not
+  // be an answer typed as soon as the prompt showed.
   std::string ask_hidden(const std::string& prompt) const {
-    say(prompt);
     termios saved{};
     const bool can_hide = ::tcgetattr(fd_, &saved) == 0;
     if (can_hide) {
@@ -59,6 +60,7 @@ class Terminal {
       set_terminal_to_restore(fd_, &saved);
       ::tcsetattr(fd_, TCSAFLUSH, &hidden);
     }
+    say(prompt);
     std::string answer;
     try {
       answer = read_line(fd_);
