@@ -86,6 +86,24 @@ describe("passwords", () => {
     expect(opened.content.toString()).toBe("text");
   });
 
+  it("a large file shows its progress on a terminal, unless -q", async () => {
+    const folder = newFolder();
+    writeFileSync(join(folder, "pw"), "pw\n");
+    writeFileSync(join(folder, "large.bin"), "");
+    truncateSync(join(folder, "large.bin"), 2 ** 30);
+    const screens = [];
+    for (const quiet of ["", "-q"]) {
+      const command = `${hcipherBinary} encrypt ${quiet} --passphrase-file pw -o - large.bin >/dev/null`;
+      const child = spawn("script", ["-qec", command, "/dev/null"], { cwd: folder });
+      let screen = "";
+      child.stdout.on("data", (chunk: Buffer) => (screen += chunk.toString()));
+      await new Promise((done) => child.on("exit", done));
+      screens.push(screen);
+    }
+    expect(screens[0]).toMatch(/\d+%  \d+\.\d MB\/s  \d+:\d\d left/);
+    expect(screens[1]).toBe("");
+  });
+
   it("without a terminal or a password option the program says what to give", () => {
     const run = hcipher(["decrypt-text"], { cwd: newFolder(), input: "x" });
     expect(run.status).toBe(1);
