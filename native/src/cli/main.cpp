@@ -41,8 +41,12 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "hcipher 1.0.0");
   app.require_subcommand(1, 1);
   app.footer(
-      "Exit status: 0 success, 1 failure, 2 wrong usage.\nSee hcipher(1) for the formats and "
-      "examples.");
+      "Examples:\n"
+      "  hcipher encrypt report.pdf                writes report.pdf.hcipher\n"
+      "  hcipher decrypt report.pdf.hcipher        restores report.pdf, or \"report (1).pdf\"\n"
+      "  hcipher decrypt -o - --passphrase-file key.txt backup.tar.hcipher | tar x\n"
+      "  echo \"Meet at dawn.\" | hcipher encrypt-text > block.txt\n"
+      "\nExit status: 0 success, 1 failure, 2 wrong usage. See hcipher(1) for more.");
 
   CommandOptions options;
   std::string file;
