@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was restored is exactly what follows the metadata.
     const std::uint32_t length = (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) |
                                  (std::uint32_t{data[2]} << 8) | data[3];
-    if (content.bytes_ != inner.substr(4 + length)) __builtin_trap();
+    if (content.bytes_ != inner.substr(std::size_t{4} + length)) __builtin_trap();
   } catch (const hc::EngineError&) {
   }
   return 0;
