@@ -1,14 +1,17 @@
 import { TriangleAlert } from "lucide-react";
 import type { StringTable } from "../catalogue";
 
-/** Tells, above the main panel, that the page was started anew after the system ended it. */
+/**
+ * Tells, above the main panel, that the page was started anew after the system ended it. Its
+ * right side stays clear of the language switch, which floats over the top corner.
+ */
 export function RestartNotice(props: { t: StringTable; dismiss: () => void }) {
   const { t } = props;
   return (
     <section
       role="alert"
       aria-label={t.restartNoticeTitle}
-      className="flex flex-col gap-3 rounded-2xl border border-rose-500/30 bg-rose-950/40 px-5 py-4 backdrop-blur-md sm:flex-row sm:items-center"
+      className="flex flex-col gap-3 rounded-2xl border border-rose-500/30 bg-rose-950/40 py-4 pr-24 pl-5 backdrop-blur-md sm:flex-row sm:items-center"
     >
       <TriangleAlert size={20} className="shrink-0 text-rose-400" aria-hidden />
       <div className="flex-1">
