@@ -144,39 +144,46 @@ describe("content security policy", () => {
     await page.getByRole("button", { name: "DECRYPT CONTENT" }).click();
     await status("Text decrypted and restored successfully. Integrity guaranteed.");
 
-    await openModule(page, 2);
-    const [chooser] = await Promise.all([
-      page.waitForEvent("filechooser"),
-      page.getByTestId("drop-zone").click(),
-    ]);
-    await chooser.setFiles({ name: "a.txt", mimeType: "text/plain", buffer: Buffer.from("file") });
-    await password.fill("pw");
-    await page.getByRole("button", { name: "ENCRYPT & DOWNLOAD" }).click();
-    await status("File encrypted successfully. Use the Download Container button to save it.");
-    const [saved] = await Promise.all([
-      page.waitForEvent("download"),
-      page.getByRole("button", { name: "DOWNLOAD CONTAINER" }).click(),
-    ]);
-    const container = await readFile((await saved.path())!);
-
-    await openModule(page, 3);
-    const [containerChooser] = await Promise.all([
-      page.waitForEvent("filechooser"),
-      page.getByTestId("drop-zone").click(),
-    ]);
-    await containerChooser.setFiles({
-      name: "a.txt.hcipher",
-      mimeType: "application/octet-stream",
-      buffer: container,
-    });
-    await password.fill("pw");
-    await page.getByRole("button", { name: "DECRYPT & DOWNLOAD" }).click();
-    await status("Container decrypted successfully. Use the Download File button to save it.");
-    const [restored] = await Promise.all([
-      page.waitForEvent("download"),
-      page.getByRole("button", { name: "DOWNLOAD FILE" }).click(),
-    ]);
-    expect(await readFile((await restored.path())!, "utf8")).toBe("file");
+    /** Picks a file through the module's chooser, seals or opens it and saves the result. */
+    const throughModule = async (
+      module: number,
+      file: { name: string; mimeType: string; buffer: Buffer },
+      [button, success, save]: [string, string, string],
+    ) => {
+      await openModule(page, module);
+      const [chooser] = await Promise.all([
+        page.waitForEvent("filechooser"),
+        page.getByTestId("drop-zone").click(),
+      ]);
+      await chooser.setFiles(file);
+      await password.fill("pw");
+      await page.getByRole("button", { name: button }).click();
+      await status(success);
+      const [saved] = await Promise.all([
+        page.waitForEvent("download"),
+        page.getByRole("button", { name: save }).click(),
+      ]);
+      return readFile((await saved.path())!);
+    };
+    const container = await throughModule(
+      2,
+      { name: "a.txt", mimeType: "text/plain", buffer: Buffer.from("file") },
+      [
+        "ENCRYPT & DOWNLOAD",
+        "File encrypted successfully. Use the Download Container button to save it.",
+        "DOWNLOAD CONTAINER",
+      ],
+    );
+    const restored = await throughModule(
+      3,
+      { name: "a.txt.hcipher", mimeType: "application/octet-stream", buffer: container },
+      [
+        "DECRYPT & DOWNLOAD",
+        "Container decrypted successfully. Use the Download File button to save it.",
+        "DOWNLOAD FILE",
+      ],
+    );
+    expect(restored.toString()).toBe("file");
     // Each of the four operations ran in a worker of its own.
     expect(workers).toEqual(
       Array(4).fill(expect.stringMatching(/^\/assets\/engineWorker-.*\.js$/)),

@@ -9,11 +9,11 @@ import {
  * The engine operations that run in a background worker, each as the worker calls it and as
  * the page calls it itself where no worker can start.
  */
-export const engineOperations = {
-  encryptFile: (file: File, password: string) => encryptFileToContainer(file, password),
-  decryptFile: (file: Blob, password: string) => decryptContainer(file, password),
-  encryptText: (text: string, password: string) => encryptTextBlock(text, password),
-  decryptText: (block: string, password: string) => decryptTextBlock(block, password),
+const engineOperations = {
+  encryptFile: encryptFileToContainer,
+  decryptFile: decryptContainer,
+  encryptText: encryptTextBlock,
+  decryptText: decryptTextBlock,
 };
 
 export type EngineOperation = keyof typeof engineOperations;
