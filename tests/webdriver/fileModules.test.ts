@@ -1,8 +1,9 @@
 import { randomBytes } from "node:crypto";
-import { readdir, writeFile } from "node:fs/promises";
+import { readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { hcipher } from "../hcipher/hcipher";
 import { useDrivenSession } from "./drivenSession";
 
 const session = useDrivenSession();
@@ -86,6 +87,44 @@ test("a stored name that tries to leave the download folder restores inside it",
     "runtime",
   ]);
   expect((await readdir(home.home)).filter((name) => name.includes("evil"))).toEqual([]);
+
+  await session.closeApp(app, service);
+});
+
+test("containers pass between the window and the hcipher tool both ways, byte for byte", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  await writeFile(join(home.root, "pw"), "harbour lights\n");
+  const passphrase = ["--passphrase-file", join(home.root, "pw")];
+
+  // Sealed in the window, opened by the tool.
+  const original = randomBytes(200_000);
+  await writeFile(join(home.root, "ledger.ods"), original);
+  await app.openModule("ENCRYPT FILE");
+  await app.chooseFile(join(home.root, "ledger.ods"));
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await app.waitForStatus(encrypted);
+  await app.press("DOWNLOAD CONTAINER");
+  await home.waitForDownload("ledger.ods.hcipher");
+  const opened = hcipher(["decrypt", ...passphrase, "-q", "ledger.ods.hcipher"], {
+    cwd: home.downloads,
+  });
+  expect(opened.stderr).toBe("");
+  expect((await readFile(join(home.downloads, "ledger.ods"))).equals(original)).toBe(true);
+
+  // Sealed by the tool, opened in the window.
+  const notes = Buffer.from("Tide table, week 51\n");
+  await writeFile(join(home.root, "tides.txt"), notes);
+  expect(hcipher(["encrypt", ...passphrase, "-q", "tides.txt"], { cwd: home.root }).status).toBe(0);
+  await app.openModule("DECRYPT FILE");
+  await app.chooseFile(join(home.root, "tides.txt.hcipher"));
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("DECRYPT & DOWNLOAD");
+  await app.waitForStatus(decrypted);
+  await app.waitForText("result-name", "tides.txt");
+  await app.press("DOWNLOAD FILE");
+  expect((await home.waitForDownload("tides.txt")).equals(notes)).toBe(true);
 
   await session.closeApp(app, service);
 });
