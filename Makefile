@@ -71,7 +71,7 @@ run: build
 	$(APP)
 
 test: build
-	$(MAKE) --no-print-directory test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
+	$(MAKE) --no-print-directory format-check test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
 	  test-app test-webdriver
 
 test-shell:
