@@ -1,6 +1,7 @@
 import { randomBytes } from "node:crypto";
 import { readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
 import { hcipher } from "../hcipher/hcipher";
@@ -126,5 +127,45 @@ test("containers pass between the window and the hcipher tool both ways, byte fo
   await app.press("DOWNLOAD FILE");
   expect((await home.waitForDownload("tides.txt")).equals(notes)).toBe(true);
 
+  await session.closeApp(app, service);
+});
+
+test("hcipher stores the type the window stores for the same file", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  await writeFile(join(home.root, "pw"), "pw\n");
+  const names = [
+    "photo.png",
+    "scan.JPG",
+    "notes.txt",
+    "report.pdf",
+    "backup.tar.gz",
+    "data.json",
+    "song.mp3",
+    "page.html",
+    "sheet.ods",
+    "Makefile",
+    "odd.xyz123",
+  ];
+  for (const name of names) {
+    const path = join(home.root, name);
+    await writeFile(path, "x");
+    // A file input of the test's own, so the module's state is not involved.
+    await app.driver.executeScript(
+      "const input = document.createElement('input'); input.type = 'file'; input.id = 'type-probe'; document.body.append(input)",
+    );
+    await app.driver.findElement(By.id("type-probe")).sendKeys(path);
+    const windowType = (await app.driver.executeScript(
+      "const input = document.getElementById('type-probe'); input.remove(); return input.files[0].type",
+    )) as string;
+    expect(
+      hcipher(["encrypt", "--passphrase-file", "pw", "-q", name], { cwd: home.root }).status,
+    ).toBe(0);
+    const stored = nodeOpenContainer(await readFile(`${path}.hcipher`), "pw");
+    expect([name, JSON.parse(stored.metadataJson).type]).toEqual([
+      name,
+      windowType || "application/octet-stream",
+    ]);
+  }
   await session.closeApp(app, service);
 });
