@@ -13,6 +13,8 @@ FUZZ_BUILD := $(BUILD_DIR)/fuzz
 FUZZ_SMOKE_SECONDS ?= 15
 FUZZ_SECONDS ?= 1800
 APP := $(SHELL_BUILD)/harbor-cipher
+# Where `make install` puts the programs; DESTDIR stages the install elsewhere.
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
@@ -23,7 +25,8 @@ APT_PACKAGES := \
   libssl-dev nlohmann-json3-dev libcli11-dev libglib2.0-dev clang libclang-rt-dev \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
   openbox wmctrl \
-  chromium webkit2gtk-driver
+  chromium webkit2gtk-driver \
+  dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin
 
 # Only the benchmark compares hcipher with these.
 BENCH_PACKAGES := age gnupg openssl time
@@ -31,8 +34,8 @@ BENCH_PACKAGES := age gnupg openssl time
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
-  test-hcipher test-fuzz test-ui test-e2e test-app test-webdriver fuzzers fuzz bench format \
-  format-check clean
+  test-hcipher test-fuzz test-ui test-e2e test-app test-install test-webdriver fuzzers fuzz \
+  install package bench format format-check clean
 
 deps: apt-deps node-deps
 
@@ -70,9 +73,16 @@ build: deps ui shell
 run: build
 	$(APP)
 
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# build/harbor-cipher_<version>_<arch>.deb, installed under /usr.
+package: build
+	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
+
 test: build
 	$(MAKE) --no-print-directory format-check test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
-	  test-app test-webdriver
+	  test-app test-install test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
@@ -104,6 +114,9 @@ test-e2e: ui
 
 test-app:
 	npx vitest run --config tests/app/vitest.config.ts
+
+test-install:
+	npx vitest run --config tests/install/vitest.config.ts
 
 test-webdriver:
 	npx vitest run --config tests/webdriver/vitest.config.ts

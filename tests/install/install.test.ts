@@ -1,0 +1,169 @@
+import { cp, mkdir, mkdtemp, readdir, readFile, rename, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, relative, resolve } from "node:path";
+import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { run } from "../app/harness/run";
+import { useAppSession } from "../app/session";
+
+const root = resolve(import.meta.dirname, "../..");
+const build = join(root, "build");
+const id = "app.harbor.harborcipher";
+const env = { PATH: process.env.PATH ?? "/usr/bin:/bin", LANG: "C.UTF-8" };
+
+// Everything a user's system gets, relative to the prefix /usr.
+const theme = "share/icons/hicolor";
+const sizes = ["32x32", "48x48", "64x64", "128x128", "256x256", "512x512"];
+const expectedFiles = [
+  "bin/harbor-cipher",
+  "bin/hcipher",
+  `share/applications/${id}.desktop`,
+  `share/metainfo/${id}.metainfo.xml`,
+  `share/mime/packages/${id}.xml`,
+  "share/man/man1/harbor-cipher.1",
+  "share/man/man1/hcipher.1",
+  "share/doc/harbor-cipher/copyright",
+  `${theme}/scalable/apps/${id}.svg`,
+  `${theme}/scalable/mimetypes/application-x-harbor-cipher.svg`,
+  ...sizes.flatMap((size) => [
+    `${theme}/${size}/apps/${id}.png`,
+    `${theme}/${size}/mimetypes/application-x-harbor-cipher.png`,
+  ]),
+].sort();
+
+async function filesUnder(dir: string): Promise<string[]> {
+  const entries = await readdir(dir, { recursive: true, withFileTypes: true });
+  return entries
+    .filter((entry) => !entry.isDirectory())
+    .map((entry) => relative(dir, join(entry.parentPath, entry.name)))
+    .sort();
+}
+
+let work: string;
+let staged: string; // the prefix /usr of an install into a temporary DESTDIR
+const installed = (path: string) => join(staged, path);
+
+beforeAll(async () => {
+  work = await mkdtemp(join(tmpdir(), "harbor-cipher-install-"));
+  await run("cmake", ["--install", build, "--prefix", "/usr"], {
+    ...env,
+    DESTDIR: join(work, "destdir"),
+  });
+  staged = join(work, "destdir/usr");
+});
+afterAll(async () => {
+  await rm(work, { recursive: true, force: true });
+});
+
+describe("an install into a temporary DESTDIR", () => {
+  test("holds every file under the prefix, and nothing else", async () => {
+    expect(await readdir(join(work, "destdir"))).toEqual(["usr"]);
+    expect(await filesUnder(staged)).toEqual(expectedFiles);
+  });
+
+  test("its desktop entry and AppStream metadata validate without warnings", async () => {
+    await run("desktop-file-validate", [installed(`share/applications/${id}.desktop`)], env);
+    const report = (
+      await run(
+        "appstreamcli",
+        ["validate", "--no-net", "--pedantic", installed(`share/metainfo/${id}.metainfo.xml`)],
+        env,
+      )
+    ).toString();
+    expect(report).not.toMatch(/^[EWIP]: /m);
+  });
+
+  const key = async (dir: string) => {
+    await writeFile(join(dir, "key.txt"), "correct horse battery staple\n");
+    return ["--passphrase-file", join(dir, "key.txt")];
+  };
+
+  test("its hcipher round-trips a file", async () => {
+    const dir = join(work, "round-trip");
+    await mkdir(join(dir, "out"), { recursive: true });
+    const original = Buffer.from("ledger\n\u0000\u00ff".repeat(5000), "latin1");
+    await writeFile(join(dir, "ledger.bin"), original);
+    const hcipher = installed("bin/hcipher");
+    const password = await key(dir);
+    await run(hcipher, ["encrypt", ...password, join(dir, "ledger.bin")], env);
+    const sealed = join(dir, "ledger.bin.hcipher");
+    await run(hcipher, ["decrypt", ...password, "-o", join(dir, "out"), sealed], env);
+    expect(await readFile(join(dir, "out/ledger.bin"))).toEqual(original);
+  });
+
+  test("its MIME package names a container by its name, and by its magic once renamed", async () => {
+    const data = join(work, "data");
+    await mkdir(join(data, "mime/packages"), { recursive: true });
+    await cp(installed(`share/mime/packages/${id}.xml`), join(data, "mime/packages", `${id}.xml`));
+    await run("update-mime-database", [join(data, "mime")], env);
+    const lookup = {
+      ...env,
+      XDG_DATA_HOME: data,
+      XDG_DATA_DIRS: "/usr/share",
+      GIO_USE_VFS: "local",
+    };
+    const typeOf = async (path: string) =>
+      (await run("gio", ["info", "-a", "standard::content-type", path], lookup))
+        .toString()
+        .match(/standard::content-type: (\S+)/)?.[1];
+
+    const dir = join(work, "mime-files");
+    await mkdir(dir);
+    await writeFile(join(dir, "notes.txt"), "Meet at dawn.\n");
+    await run(
+      installed("bin/hcipher"),
+      ["encrypt", ...(await key(dir)), join(dir, "notes.txt")],
+      env,
+    );
+    expect(await typeOf(join(dir, "notes.txt.hcipher"))).toBe("application/x-harbor-cipher");
+    await rename(join(dir, "notes.txt.hcipher"), join(dir, "sealed"));
+    expect(await typeOf(join(dir, "sealed"))).toBe("application/x-harbor-cipher");
+    // The magic is at the start only: the name further into a text does not count.
+    await writeFile(join(dir, "letter"), "Dear reader,\nHARBORCIPHER later in the text.\n");
+    expect(await typeOf(join(dir, "letter"))).toBe("text/plain");
+  });
+});
+
+describe("the installed window", () => {
+  const session = useAppSession();
+
+  test("opens under the identifier and window class its desktop entry names", async () => {
+    const entry = (await readFile(installed(`share/applications/${id}.desktop`))).toString();
+    const wmClass = entry.match(/^StartupWMClass=(.+)$/m)?.[1];
+    expect(entry).toMatch(/^Exec=harbor-cipher$/m); // no file arguments: the window ignores them
+
+    session.launch({ binary: installed("bin/harbor-cipher"), home: await session.newHome() });
+    const window = await session.screen.waitForWindow("Harbor Cipher");
+    expect(await session.screen.windowProperty(window, "_GTK_APPLICATION_ID")).toContain(`"${id}"`);
+    expect(await session.screen.windowProperty(window, "WM_CLASS")).toContain(`"${wmClass}"`);
+  });
+});
+
+describe("the Debian package", () => {
+  let deb: string;
+  beforeAll(async () => {
+    const out = join(work, "package");
+    await run("cpack", ["--config", join(build, "CPackConfig.cmake"), "-B", out], env);
+    const arch = (await run("dpkg", ["--print-architecture"], env)).toString().trim();
+    const metainfo = (await readFile(installed(`share/metainfo/${id}.metainfo.xml`))).toString();
+    const version = metainfo.match(/<release version="([^"]+)"/)?.[1];
+    deb = join(out, `harbor-cipher_${version}_${arch}.deb`);
+  });
+
+  test("unpacks into the same tree as the install", async () => {
+    const unpacked = join(work, "unpacked");
+    await run("dpkg-deb", ["-x", deb, unpacked], env);
+    expect(await readdir(unpacked)).toEqual(["usr"]);
+    expect(await filesUnder(join(unpacked, "usr"))).toEqual(expectedFiles);
+  });
+
+  test("depends on the web engine and OpenSSL, and describes itself", async () => {
+    const field = async (name: string) =>
+      (await run("dpkg-deb", ["--field", deb, name], env)).toString().trim();
+    const depends = await field("Depends");
+    expect(depends).toMatch(/\blibwebkitgtk-6\.0-4\b/);
+    expect(depends).toMatch(/\blibssl3\b/);
+    expect(await field("Section")).toBe("utils");
+    expect(await field("Maintainer")).toMatch(/<.+@.+>/);
+    expect(await field("Description")).toMatch(/\.hcipher/);
+  });
+});
