@@ -29,10 +29,7 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
       }
     };
   `);
-  await app.openModule("ENCRYPT FILE");
-  await app.chooseFile(picked);
-  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
-  await app.press("ENCRYPT & DOWNLOAD");
+  await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
   await app.waitForStatus(encrypted);
   expect(await app.driver.executeScript("return window.workerReplies")).toEqual(["ready", "done"]);
   await app.press("DOWNLOAD CONTAINER");
@@ -43,10 +40,11 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
   expect(JSON.parse(opened.metadataJson)).toEqual({ name: "photo.png", type: "image/png" });
   expect(opened.content.equals(original)).toBe(true);
 
-  await app.openModule("DECRYPT FILE");
-  await app.chooseFile(join(home.downloads, "photo (1).png.hcipher"));
-  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
-  await app.press("DECRYPT & DOWNLOAD");
+  await app.runFileModule(
+    "DECRYPT FILE",
+    join(home.downloads, "photo (1).png.hcipher"),
+    "tide chart 42",
+  );
   await app.waitForStatus(decrypted);
   await app.press("DOWNLOAD FILE");
   expect((await home.waitForDownload("photo.png")).equals(original)).toBe(true);
@@ -101,10 +99,7 @@ test("containers pass between the window and the hcipher tool both ways, byte fo
   // Sealed in the window, opened by the tool.
   const original = randomBytes(200_000);
   await writeFile(join(home.root, "ledger.ods"), original);
-  await app.openModule("ENCRYPT FILE");
-  await app.chooseFile(join(home.root, "ledger.ods"));
-  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
-  await app.press("ENCRYPT & DOWNLOAD");
+  await app.runFileModule("ENCRYPT FILE", join(home.root, "ledger.ods"), "harbour lights");
   await app.waitForStatus(encrypted);
   await app.press("DOWNLOAD CONTAINER");
   await home.waitForDownload("ledger.ods.hcipher");
@@ -118,10 +113,7 @@ test("containers pass between the window and the hcipher tool both ways, byte fo
   const notes = Buffer.from("Tide table, week 51\n");
   await writeFile(join(home.root, "tides.txt"), notes);
   expect(hcipher(["encrypt", ...passphrase, "-q", "tides.txt"], { cwd: home.root }).status).toBe(0);
-  await app.openModule("DECRYPT FILE");
-  await app.chooseFile(join(home.root, "tides.txt.hcipher"));
-  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
-  await app.press("DECRYPT & DOWNLOAD");
+  await app.runFileModule("DECRYPT FILE", join(home.root, "tides.txt.hcipher"), "harbour lights");
   await app.waitForStatus(decrypted);
   await app.waitForText("result-name", "tides.txt");
   await app.press("DOWNLOAD FILE");

@@ -43,10 +43,7 @@ test("a container whose stored name holds a line feed and whose type is HTML is 
     const container = join(home.root, "Q3 report.pdf.hcipher");
     const metadata = JSON.stringify({ name: "Q3 report\n.pdf", type: "text/html" });
     await writeFile(container, nodeWriteContainer(page, metadata, "pw"));
-    await app.openModule("DECRYPT FILE");
-    await app.chooseFile(container);
-    await app.typeInto("PROTECTION PASSWORD", "pw");
-    await app.press("DECRYPT & DOWNLOAD");
+    await app.runFileModule("DECRYPT FILE", container, "pw");
     await app.waitForStatus(decrypted);
     await app.press("DOWNLOAD FILE");
 
@@ -101,10 +98,7 @@ test("quitting while a large container is being saved leaves no file behind", as
   const app = await session.openApp(service);
   const picked = join(home.root, "archive.tar");
   await writeFile(picked, Buffer.alloc(256 * 1024 * 1024, 7));
-  await app.openModule("ENCRYPT FILE");
-  await app.chooseFile(picked);
-  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
-  await app.press("ENCRYPT & DOWNLOAD");
+  await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
   await app.waitForStatus(encrypted);
 
   await app.press("DOWNLOAD CONTAINER");
@@ -163,10 +157,7 @@ test("a file larger than the memory available is refused by its size, before it 
   const picked = join(home.root, "disk.img");
   await writeFile(picked, "");
   await truncate(picked, answer.availableBytes);
-  await app.openModule("ENCRYPT FILE");
-  await app.chooseFile(picked);
-  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
-  await app.press("ENCRYPT & DOWNLOAD");
+  await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
   await waitFor("the refusal", async () =>
     (await app.textOf("status-message")).startsWith(
       "The file is too large to handle in the memory available:",

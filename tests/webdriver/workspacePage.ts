@@ -103,6 +103,21 @@ export class WorkspaceWindow {
     return this.screen.pressKeys(this.windowId, "ctrl+q");
   }
 
+  /**
+   * Runs a file module on a file as a user would: opens the module, chooses the file, types the
+   * password and presses its action button.
+   */
+  async runFileModule(
+    module: "ENCRYPT FILE" | "DECRYPT FILE",
+    path: string,
+    password: string,
+  ): Promise<void> {
+    await this.openModule(module);
+    await this.chooseFile(path);
+    await this.typeInto("PROTECTION PASSWORD", password);
+    await this.press(module === "ENCRYPT FILE" ? "ENCRYPT & DOWNLOAD" : "DECRYPT & DOWNLOAD");
+  }
+
   textOf(testId: string): Promise<string> {
     return this.driver.findElement(By.css(`[data-testid=${testId}]`)).getText();
   }

@@ -9,6 +9,10 @@
 
 namespace hc {
 
+std::pair<std::string, std::string> allow_origin_header() {
+  return {"Access-Control-Allow-Origin", std::string(kOrigin)};
+}
+
 std::string request_path(std::string_view uri) {
   uri = uri.substr(0, uri.find_first_of("?#"));
   const std::size_t scheme_end = uri.find("://");
@@ -40,8 +44,7 @@ ResolvedAsset resolve_asset(const AssetTable& table, std::string_view path) {
 
 AssetResponse answer_asset_request(const AssetTable& table, std::string_view uri) {
   ResolvedAsset resolved = resolve_asset(table, request_path(uri));
-  const std::pair<std::string, std::string> allow_origin{"Access-Control-Allow-Origin",
-                                                         std::string(kOrigin)};
+  const std::pair<std::string, std::string> allow_origin = allow_origin_header();
   if (!resolved.content) {
     return {
         500, {{"Content-Type", "text/plain"}, allow_origin}, "asset not found: " + resolved.path};

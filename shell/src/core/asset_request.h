@@ -23,6 +23,10 @@ struct ResolvedAsset {
   std::optional<std::string> content;  // the first candidate that exists and decompresses
 };
 
+// The header that lets the page's module scripts and workers read an answer of the origin; on
+// every answer, assets and others alike.
+std::pair<std::string, std::string> allow_origin_header();
+
 // The path of a request address: query and fragment cut off, scheme and host removed.
 std::string request_path(std::string_view uri);
 

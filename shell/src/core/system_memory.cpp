@@ -5,8 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "core/app_origin.h"
-
 namespace hc {
 
 std::optional<std::uint64_t> available_memory(std::string_view meminfo) {
@@ -29,8 +27,7 @@ AssetResponse answer_memory_request() {
   std::ifstream file("/proc/meminfo");
   const std::string meminfo(std::istreambuf_iterator<char>(file), {});
   const std::optional<std::uint64_t> available = available_memory(meminfo);
-  const std::pair<std::string, std::string> allow_origin{"Access-Control-Allow-Origin",
-                                                         std::string(kOrigin)};
+  const std::pair<std::string, std::string> allow_origin = allow_origin_header();
   // Memory changes from one file to the next: never a stored answer.
   const std::pair<std::string, std::string> no_store{"Cache-Control", "no-store"};
   if (!available) return {503, {{"Content-Type", "text/plain"}, allow_origin, no_store}, ""};
