@@ -7,10 +7,12 @@ import { run, waitFor } from "./run";
 
 const repositoryRoot = resolve(import.meta.dirname, "../../..");
 
+/** Where `make shell` puts the programs; HC_SHELL_BUILD names another build of them. */
+export const shellBuild = process.env.HC_SHELL_BUILD ?? resolve(repositoryRoot, "build/shell");
 /** The program as `make shell` builds it. */
-export const appBinary = resolve(repositoryRoot, "build/shell/harbor-cipher");
+export const appBinary = resolve(shellBuild, "harbor-cipher");
 /** The same program serving the probe pages of tests/app/probe. */
-export const probeBinary = resolve(repositoryRoot, "build/shell/harbor-cipher-probe");
+export const probeBinary = resolve(shellBuild, "harbor-cipher-probe");
 
 export interface ExitResult {
   code: number | null;

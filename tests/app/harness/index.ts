@@ -6,6 +6,7 @@ export {
   appBinary,
   launchApp,
   probeBinary,
+  shellBuild,
   type ExitResult,
   type LaunchOptions,
   type RunningApp,
