@@ -6,6 +6,7 @@
 #include "core/navigation_rule.h"
 #include "gtk/automation.h"
 #include "gtk/file_chooser.h"
+#include "gtk/rendering_probe.h"
 #include "gtk/window_icon_texture.h"
 
 namespace hc {
@@ -128,6 +129,10 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(web_settings, settings.script);
   webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
+  // Compositing through a software rasterizer makes the first frame several times slower than
+  // drawing the page without it.
+  webkit_settings_set_hardware_acceleration_policy(
+      web_settings, hardware_acceleration_policy(gdk_display_get_default()));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", web_settings,
       "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));
