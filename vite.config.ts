@@ -19,10 +19,29 @@ function policyLeftToTheBuild(): Plugin {
   };
 }
 
+/**
+ * Every face keeps its WOFF2 source alone: the window's engine and Chromium read WOFF2, and the
+ * WOFF fallback the font packages list beside it would be bundled for nothing. `src` is a
+ * descriptor of @font-face only.
+ */
+const woff2Only = {
+  postcssPlugin: "woff2-only",
+  Declaration: {
+    src(declaration: { value: string }) {
+      declaration.value = declaration.value
+        .split(/,(?=\s*url\()/)
+        .filter((source) => /format\(\s*["']?woff2["']?\s*\)/.test(source))
+        .join(",");
+    },
+  },
+};
+
 export default defineConfig({
   root: uiRoot,
   base: "/",
   plugins: [react(), tailwindcss(), policyLeftToTheBuild()],
+  // Vite runs these after inlining @imports and before it bundles the files that url() names.
+  css: { postcss: { plugins: [woff2Only] } },
   build: {
     outDir: resolve(import.meta.dirname, "build/ui-dist"),
     emptyOutDir: true,

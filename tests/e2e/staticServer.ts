@@ -12,7 +12,10 @@ const contentTypes: Record<string, string> = {
   ".svg": "image/svg+xml",
 };
 
-export const builtPageDir = resolve(import.meta.dirname, "../../build/ui-dist");
+/** `make ui`'s build, or the one `HC_UI_DIST` names, as the window's build takes it. */
+export const builtPageDir = resolve(
+  process.env.HC_UI_DIST ?? resolve(import.meta.dirname, "../../build/ui-dist"),
+);
 
 /** Serves the built page on a free loopback port; 127.0.0.1 counts as a secure context. */
 export async function serveBuiltPage(): Promise<{ origin: string; close: () => Promise<void> }> {
