@@ -1,27 +1,39 @@
+/** Called as a file is read: bytes read so far, and the file's size. */
+export type ReadProgress = (read: number, total: number) => void;
+
+// Blob data lives in another process of the web engine; reading it as a few slices at once is
+// several times faster than one whole read, while only the slices in flight are held twice.
+const SLICE_BYTES = 16 * 1024 * 1024;
+const SLICES_IN_FLIGHT = 4;
+
 /**
- * Reads a whole blob into `target` from `offset` on, chunk by chunk, so the content is held once
- * rather than gathered and then copied. Returns `target`.
+ * Reads a whole blob into `target` from `offset` on, so the content is held once rather than
+ * gathered and then copied. Returns `target`.
  */
 export async function readBlobInto<T extends Uint8Array>(
   blob: Blob,
   target: T,
   offset: number,
+  onProgress?: ReadProgress,
 ): Promise<T> {
-  const end = offset + blob.size;
-  const reader = blob.stream().getReader();
-  let position = offset;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    if (value.length > end - position) {
-      await reader.cancel();
-      throw fileChanged();
+  const total = blob.size;
+  let next = 0;
+  let read = 0;
+  async function readSlices(): Promise<void> {
+    while (next < total) {
+      const start = next;
+      const end = Math.min(total, start + SLICE_BYTES);
+      next = end;
+      const piece = new Uint8Array(await blob.slice(start, end).arrayBuffer());
+      // A file on disk that changed since it was chosen gives a slice of another length; never
+      // seal or open a partly filled buffer.
+      if (piece.length !== end - start) throw fileChanged();
+      target.set(piece, offset + start);
+      read += piece.length;
+      onProgress?.(read, total);
     }
-    target.set(value, position);
-    position += value.length;
   }
-  // Never seal or open a partly filled buffer.
-  if (position !== end) throw fileChanged();
+  await Promise.all(Array.from({ length: SLICES_IN_FLIGHT }, readSlices));
   return target;
 }
 

@@ -209,11 +209,15 @@ describe("decryptContainer", () => {
 });
 
 describe("a file whose content no longer matches its size", () => {
-  /** A file that claims `claimed` bytes while its stream gives `actual` bytes. */
+  /**
+   * A file that claims `claimed` bytes while its content is now `actual` bytes long: a slice
+   * gives what the file holds there, and the last one reads on to the file's current end.
+   */
   function changedFile(claimed: number, actual: number): File {
     const file = new File([new Uint8Array(claimed)], "changed.bin");
-    Object.defineProperty(file, "stream", {
-      value: () => new Blob([new Uint8Array(actual)]).stream(),
+    const content = new Blob([new Uint8Array(actual)]);
+    Object.defineProperty(file, "slice", {
+      value: (start: number, end: number) => content.slice(start, end < claimed ? end : actual),
     });
     return file;
   }

@@ -1,4 +1,4 @@
-import { readBlobInto } from "./blobReading";
+import { readBlobInto, type ReadProgress } from "./blobReading";
 import { openWithPassword } from "./cipherProfile";
 import {
   FORMAT_VERSION,
@@ -11,13 +11,22 @@ import {
 import { EngineError } from "./engineError";
 import { unpackInnerPlaintext } from "./innerPlaintext";
 
-/** A restored file; a name or type missing from the stored metadata is absent here too. */
-export interface DecryptedFileResult {
-  /** The content, tagged with the stored type under the blob type rule. */
-  fileBlob: Blob;
+/** A restored file's name and type; either is absent when the stored metadata lacks it. */
+export interface RestoredMetadata {
   fileName?: string;
   /** The stored type exactly as written, not lower-cased. */
   mimeType?: string;
+}
+
+/** A restored file as bytes: a view into the opened plaintext, not a copy. */
+export interface OpenedFile extends RestoredMetadata {
+  content: Uint8Array<ArrayBuffer>;
+}
+
+/** A restored file as a Blob. */
+export interface DecryptedFileResult extends RestoredMetadata {
+  /** The content, tagged with the stored type under the blob type rule. */
+  fileBlob: Blob;
 }
 
 const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
@@ -25,21 +34,31 @@ const BAD_SIGNATURE = "Invalid file signature. This file was not encrypted by Ha
 const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.";
 
 /** Opens a container judged by its content alone; the header is checked before any derivation. */
-export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
+export async function openContainerBytes(
+  file: Blob,
+  password: string,
+  onProgress?: ReadProgress,
+): Promise<OpenedFile> {
   const inner = await openContainer(
-    await readBlobInto(file, new Uint8Array(file.size), 0),
+    await readBlobInto(file, new Uint8Array(file.size), 0, onProgress),
     password,
   );
   const unpacked = inner === null ? null : unpackInnerPlaintext(inner);
   if (unpacked === null) throw new EngineError(DECRYPTION_FAILED);
   const { metadata, content } = unpacked;
   return {
-    // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
-    // type holds anything outside printable ASCII.
-    fileBlob: new Blob([content], { type: metadata.type ?? "" }),
+    content,
     ...(metadata.name === undefined ? {} : { fileName: metadata.name }),
     ...(metadata.type === undefined ? {} : { mimeType: metadata.type }),
   };
+}
+
+/** Opens a container into a Blob of the restored file. */
+export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
+  const { content, ...metadata } = await openContainerBytes(file, password);
+  // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
+  // type holds anything outside printable ASCII.
+  return { fileBlob: new Blob([content], { type: metadata.mimeType ?? "" }), ...metadata };
 }
 
 // Views, not copies; nothing refers to the container once it has been opened.

@@ -5,8 +5,20 @@ export { encryptTextBlock } from "./textBlockWriter";
 export { decryptTextBlock } from "./textBlockReader";
 export { decryptHexPayload } from "./hexPayload";
 export type { ContainerMetadata } from "./containerMetadata";
-export { encryptFileToContainer } from "./containerWriter";
-export { decryptContainer, type DecryptedFileResult } from "./containerReader";
+export type { ReadProgress } from "./blobReading";
+export {
+  encryptFileToContainer,
+  sealFileToContainerBytes,
+  type ContainerBytes,
+} from "./containerWriter";
+export {
+  decryptContainer,
+  openContainerBytes,
+  type DecryptedFileResult,
+  type OpenedFile,
+  type RestoredMetadata,
+} from "./containerReader";
+export { CONTAINER_TYPE } from "./containerFormat";
 export { analyzePasswordStrength, type PasswordStrength } from "./passwordStrength";
 export { generatePassword } from "./passwordGenerator";
 export { EngineError } from "./engineError";

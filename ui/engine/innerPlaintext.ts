@@ -1,4 +1,4 @@
-import { readBlobInto } from "./blobReading";
+import { readBlobInto, type ReadProgress } from "./blobReading";
 import {
   decodeContainerMetadata,
   encodeContainerMetadata,
@@ -13,13 +13,14 @@ const LENGTH_BYTES = 4;
 export async function readInnerPlaintext(
   file: Blob,
   metadata: ContainerMetadata,
+  onProgress?: ReadProgress,
 ): Promise<Uint8Array<ArrayBuffer>> {
   const encoded = encodeContainerMetadata(metadata);
   const contentOffset = LENGTH_BYTES + encoded.length;
   const inner = new Uint8Array(contentOffset + file.size);
   new DataView(inner.buffer).setUint32(0, encoded.length, false);
   inner.set(encoded, LENGTH_BYTES);
-  return readBlobInto(file, inner, contentOffset);
+  return readBlobInto(file, inner, contentOffset, onProgress);
 }
 
 export interface UnpackedFile {

@@ -90,6 +90,7 @@ export function Workspace() {
               <StatusMonitorPanel
                 securityStatus={w.securityStatus}
                 statusMessage={w.statusMessage}
+                operationProgress={w.operationProgress}
                 t={t}
               />
               <LogConsolePanel logs={w.logs} clearLog={w.clearLog} t={t} />

@@ -112,6 +112,7 @@ describe("file encryption", () => {
     const save = within(panel).getByRole("button", { name: "DOWNLOAD CONTAINER" });
     await user.click(save);
     await user.click(save);
+    await settle(() => logLines()[1] === "INFO Download started for file: photo.png.hcipher");
     expect(downloads.started.map((download) => download.name)).toEqual([
       "photo.png.hcipher",
       "photo.png.hcipher",

@@ -80,4 +80,8 @@ export interface StringTable {
   readonly restartNoticeTitle: string;
   readonly restartNotice: string;
   readonly dismiss: string;
+  readonly progressRead: string;
+  readonly progressSeal: string;
+  readonly progressOpen: string;
+  readonly progressSave: string;
 }

@@ -88,4 +88,8 @@ export const en: StringTable = {
   restartNotice:
     "The page was restarted because it ran out of memory or other resources. Files already saved were not affected.",
   dismiss: "Dismiss",
+  progressRead: "Reading the file",
+  progressSeal: "Encrypting",
+  progressOpen: "Decrypting",
+  progressSave: "Preparing the download",
 };

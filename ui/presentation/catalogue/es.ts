@@ -88,4 +88,8 @@ export const es: StringTable = {
   restartNotice:
     "La página se reinició porque se quedó sin memoria u otros recursos. Los archivos ya guardados no se vieron afectados.",
   dismiss: "Cerrar",
+  progressRead: "Leyendo el archivo",
+  progressSeal: "Cifrando",
+  progressOpen: "Descifrando",
+  progressSave: "Preparando la descarga",
 };

@@ -1,5 +1,9 @@
 import { CircleCheck, CircleX, Lock, Shield } from "lucide-react";
-import type { SecurityStatus } from "../../workspace/controller/types";
+import type {
+  OperationProgress,
+  ProgressStage,
+  SecurityStatus,
+} from "../../workspace/controller/types";
 import { forTable, type StringTable } from "../catalogue";
 import { PanelTitle } from "./PanelTitle";
 
@@ -40,9 +44,45 @@ const looks: Record<
   },
 };
 
+const stageTexts: Record<ProgressStage, keyof StringTable> = {
+  read: "progressRead",
+  seal: "progressSeal",
+  open: "progressOpen",
+  save: "progressSave",
+};
+
+/** How far a large file's operation has come: a bar, its stage and its percentage. */
+function ProgressBar(props: { progress: OperationProgress; t: StringTable }) {
+  const { percent, stage } = props.progress;
+  const label = props.t[stageTexts[stage]];
+  return (
+    <div
+      data-testid="operation-progress"
+      role="progressbar"
+      aria-label={label}
+      aria-valuemin={0}
+      aria-valuemax={100}
+      aria-valuenow={percent}
+      className="mt-3 w-full px-2"
+    >
+      <div className="mb-1 flex justify-between font-mono text-[10px] text-slate-400">
+        <span>{label}</span>
+        <span className="font-bold text-cyan-400">{percent}%</span>
+      </div>
+      <div className="h-1.5 overflow-hidden rounded-full bg-slate-800">
+        <div
+          className="h-full origin-left rounded-full bg-cyan-400 transition-transform duration-100"
+          style={{ transform: `scaleX(${percent / 100})` }}
+        />
+      </div>
+    </div>
+  );
+}
+
 export function StatusMonitorPanel(props: {
   securityStatus: SecurityStatus;
   statusMessage: string;
+  operationProgress: OperationProgress | null;
   t: StringTable;
 }) {
   const { t } = props;
@@ -78,6 +118,7 @@ export function StatusMonitorPanel(props: {
           >
             {props.statusMessage}
           </p>
+          {props.operationProgress && <ProgressBar progress={props.operationProgress} t={t} />}
         </div>
       </div>
       <dl className="mt-4 flex flex-col gap-1.5 border-t border-white/5 pt-3 font-mono text-[10px] text-slate-500">

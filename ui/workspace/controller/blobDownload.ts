@@ -1,4 +1,6 @@
+import { followSave, type ShowProgress } from "./fileProgress";
 import { errorText } from "./moduleOperation";
+import { ProducedFile } from "./producedFile";
 import type { AddLog } from "./types";
 import type { ShowToast } from "./useToast";
 
@@ -60,10 +62,32 @@ function saveName(name: string): string {
   return name.replace(CONTROL_CHARACTERS, "_");
 }
 
+/** What can be saved: a blob, or a produced file's bytes, which become one at their first save. */
+export type SavableFile = Blob | ProducedFile;
+
 /** Hands a produced blob to the user: by the share sheet on touch devices, else as a download. */
-export function createBlobSaver(addLog: AddLog, showToast: ShowToast) {
-  return async function triggerBlobDownload(blob: Blob, suggestedName: string): Promise<void> {
+export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgress: ShowProgress) {
+  async function blobOf(file: SavableFile): Promise<Blob> {
+    if (!(file instanceof ProducedFile)) return file;
+    try {
+      return await file.blob(followSave(file.size, showProgress));
+    } finally {
+      showProgress(null);
+    }
+  }
+
+  return async function triggerBlobDownload(
+    file: SavableFile,
+    suggestedName: string,
+  ): Promise<void> {
     const name = saveName(suggestedName);
+    let blob: Blob;
+    try {
+      blob = await blobOf(file);
+    } catch (error) {
+      addLog("error", "Download failed: " + errorText(error));
+      return;
+    }
     if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
     startDownload(blob, name);
     addLog("info", "Download started for file: " + name);

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { nodeOpenContainer } from "../testing/nodeContainer";
 import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../testing/nodeTextBlock";
 import { decryptTextInWorker, encryptFileInWorker, encryptTextInWorker } from "./engineClient";
-import type { EngineReply } from "./engineProtocol";
+import { transferablesOf, type EngineReply } from "./engineProtocol";
 
 afterEach(() => {
   Reflect.deleteProperty(globalThis, "Worker");
@@ -64,14 +64,14 @@ describe("engine operations in a worker", () => {
     ];
     for (const script of cases) {
       withWorker(script);
-      const container = await encryptFileInWorker(file, "pw");
-      const opened = nodeOpenContainer(new Uint8Array(await container.arrayBuffer()), "pw");
+      const container = Buffer.concat(await encryptFileInWorker(file, "pw"));
+      const opened = nodeOpenContainer(container, "pw");
       expect(opened.content.toString()).toBe("worker test");
     }
   });
 
   it("deliver the worker's result, or its failure with the same name and message", async () => {
-    const produced = new Blob(["sealed"]);
+    const produced = [new Uint8Array(41), new Uint8Array([1, 2, 3])];
     withWorker((worker) => {
       worker.reply({ kind: "ready" });
       worker.reply({ kind: "done", value: produced });
@@ -141,5 +141,25 @@ describe("text operations in a worker", () => {
     await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
       "The text block does not contain a valid Harbor Cipher signature or format.",
     );
+  });
+});
+
+describe("results leaving the worker", () => {
+  it("move the buffers of their byte arrays, each once, rather than copying them", () => {
+    const header = new Uint8Array(41);
+    const body = new Uint8Array(100);
+    const shared = new Uint8Array(64);
+    const cases: Array<[string, unknown, ArrayBuffer[]]> = [
+      ["a container's parts", [header, body], [header.buffer, body.buffer]],
+      ["a restored file", { content: body, fileName: "a.txt" }, [body.buffer]],
+      ["two views of one buffer", [shared.subarray(0, 8), shared.subarray(8)], [shared.buffer]],
+      ["a text", "-----BEGIN", []],
+      ["nothing", null, []],
+    ];
+    for (const [label, value, buffers] of cases) {
+      const moved = transferablesOf(value);
+      expect([label, moved.length]).toEqual([label, buffers.length]);
+      moved.forEach((buffer, i) => expect(buffer).toBe(buffers[i]));
+    }
   });
 });

@@ -1,4 +1,4 @@
-import type { DecryptedFileResult } from "../../engine";
+import type { ContainerBytes, OpenedFile, ReadProgress } from "../../engine";
 import {
   runEngineRequest,
   type EngineOperation,
@@ -29,9 +29,10 @@ function startWorker(): Worker | null {
  */
 function inWorker<K extends EngineOperation>(
   request: EngineRequest & { readonly operation: K },
+  onProgress: ReadProgress = () => {},
 ): Promise<EngineResult<K>> {
   type T = EngineResult<K>;
-  const onPageThread = () => runEngineRequest(request) as Promise<T>;
+  const onPageThread = () => runEngineRequest(request, onProgress) as Promise<T>;
   const worker = startWorker();
   if (worker === null) return onPageThread();
   return new Promise<T>((resolve, reject) => {
@@ -40,6 +41,10 @@ function inWorker<K extends EngineOperation>(
       const reply = event.data;
       if (reply.kind === "ready") {
         started = true;
+        return;
+      }
+      if (reply.kind === "progress") {
+        onProgress(reply.read, reply.total);
         return;
       }
       worker.terminate();
@@ -60,15 +65,20 @@ function inWorker<K extends EngineOperation>(
   });
 }
 
-export function encryptFileInWorker(file: File, password: string): Promise<Blob> {
-  return inWorker({ operation: "encryptFile", args: [file, password] });
+export function encryptFileInWorker(
+  file: File,
+  password: string,
+  onProgress?: ReadProgress,
+): Promise<ContainerBytes> {
+  return inWorker({ operation: "encryptFile", args: [file, password] }, onProgress);
 }
 
 export function decryptContainerInWorker(
   file: Blob,
   password: string,
-): Promise<DecryptedFileResult> {
-  return inWorker({ operation: "decryptFile", args: [file, password] });
+  onProgress?: ReadProgress,
+): Promise<OpenedFile> {
+  return inWorker({ operation: "decryptFile", args: [file, password] }, onProgress);
 }
 
 export function encryptTextInWorker(text: string, password: string): Promise<string> {

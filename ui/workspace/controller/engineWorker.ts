@@ -3,13 +3,14 @@
 // a large text's encoding and hexadecimal take the calling thread for seconds.
 import {
   runEngineRequest,
+  transferablesOf,
   type EngineReply,
   type EngineRequest,
   type ReportedError,
 } from "./engineProtocol";
 
-function reply(message: EngineReply) {
-  postMessage(message);
+function reply(message: EngineReply, transfer: Transferable[] = []) {
+  postMessage(message, { transfer });
 }
 
 function reported(error: unknown): ReportedError {
@@ -20,7 +21,10 @@ function reported(error: unknown): ReportedError {
 
 addEventListener("message", async (event: MessageEvent<EngineRequest>) => {
   try {
-    reply({ kind: "done", value: await runEngineRequest(event.data) });
+    const value = await runEngineRequest(event.data, (read, total) =>
+      reply({ kind: "progress", read, total }),
+    );
+    reply({ kind: "done", value }, transferablesOf(value));
   } catch (error) {
     reply({ kind: "failed", error: reported(error) });
   }

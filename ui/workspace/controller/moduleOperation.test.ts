@@ -15,6 +15,7 @@ function recorder() {
       addLog: (type: string, message: string) => events.push(`log ${type}: ${message}`),
       setSecurityStatus: (status: string) => events.push(`status ${status}`),
       setStatusMessage: (message: string) => events.push(`message ${message}`),
+      setOperationProgress: (progress: unknown) => events.push(`progress ${String(progress)}`),
     },
   };
 }

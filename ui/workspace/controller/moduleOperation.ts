@@ -1,10 +1,12 @@
-import type { AddLog, SecurityStatus } from "./types";
+import type { AddLog, OperationProgress, SecurityStatus } from "./types";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {
   readonly addLog: AddLog;
   readonly setSecurityStatus: (status: SecurityStatus) => void;
   readonly setStatusMessage: (message: string) => void;
+  /** Shown by the status monitor while a large file is worked on. */
+  readonly setOperationProgress: (progress: OperationProgress | null) => void;
 }
 
 /** The status line and log entry that end an operation. */

@@ -1,4 +1,4 @@
-import type { DecryptedFileResult } from "../../engine";
+import type { ProducedFile, RestoredFile } from "./producedFile";
 
 const containerExtension = ".hcipher";
 
@@ -6,7 +6,7 @@ export const unnamedRestoredFile = "restored-file";
 
 /** What the download button of a restored file hands to the save step. */
 export interface RestoredFileSave {
-  readonly blob: Blob;
+  readonly file: ProducedFile;
   readonly name: string;
 }
 
@@ -22,15 +22,10 @@ export function restoredFileSaveName(storedName: string | undefined, containerNa
   return base || unnamedRestoredFile;
 }
 
-/**
- * The restored file as it goes to be saved: its bytes typed as plain octets whatever type the
- * container stored, so that a web view which fails to save it never shows it as a page inside
- * the application's origin. The result panel keeps the stored type.
- */
-export function restoredFileSave(result: DecryptedFileResult, containerName: string) {
+/** The restored file as it goes to be saved, under the name it is offered with. */
+export function restoredFileSave(result: RestoredFile, containerName: string) {
   return {
-    // A slice shares the restored bytes rather than copying them.
-    blob: result.fileBlob.slice(0, result.fileBlob.size, "application/octet-stream"),
+    file: result.fileBlob,
     name: restoredFileSaveName(result.fileName, containerName),
   } satisfies RestoredFileSave;
 }

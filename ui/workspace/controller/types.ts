@@ -32,6 +32,15 @@ export interface Toast {
   readonly type: string;
 }
 
+/** The stages of a large file's operation that the status monitor follows. */
+export type ProgressStage = "read" | "seal" | "open" | "save";
+
+/** How far a large file's operation has come: its stage, and the whole operation's percentage. */
+export interface OperationProgress {
+  readonly stage: ProgressStage;
+  readonly percent: number;
+}
+
 export type GeneratorMode = "encrypt-text" | "encrypt-file";
 
 export type AddLog = (type: LogType, message: string) => void;

@@ -1,18 +1,24 @@
 import { useRef, useState } from "react";
-import type { DecryptedFileResult } from "../../engine";
 import { decryptContainerInWorker } from "./engineClient";
+import { followFileOperation } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
+import { ProducedFile, type RestoredFile } from "./producedFile";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
 
 export const fileDecryptWaitMs = 850;
+
+// Whatever type the container stored, a restored file is handed to the save step as plain
+// octets, so that a web view which fails to save it never shows it as a page inside the
+// application's origin. The result panel shows the stored type.
+const restoredSaveType = "application/octet-stream";
 
 export function useFileDecryptModule(services: OperationServices) {
   const [fileToDecrypt, setFileToDecrypt] = useState<File | null>(null);
   const [fileDecryptPassword, setFileDecryptPassword] = useState("");
   const [showFileDecryptPassword, setShowFileDecryptPassword] = useState(false);
   const [isDecryptingFile, setIsDecryptingFile] = useState(false);
-  const [decryptedFileResult, setDecryptedFileResult] = useState<DecryptedFileResult | null>(null);
+  const [decryptedFileResult, setDecryptedFileResult] = useState<RestoredFile | null>(null);
   // Fixed when the result arrives, from the container it came from.
   const [decryptedFileSave, setDecryptedFileSave] = useState<RestoredFileSave | null>(null);
   const fileToDecryptRef = useRef<HTMLInputElement>(null);
@@ -35,7 +41,19 @@ export function useFileDecryptModule(services: OperationServices) {
       },
       waitMs: fileDecryptWaitMs,
       obstacle: () => fileMemoryShortage(file!.size),
-      work: () => decryptContainerInWorker(file!, password),
+      work: async () => {
+        const progress = followFileOperation(file!.size, "open", services.setOperationProgress);
+        try {
+          const { content, ...metadata } = await decryptContainerInWorker(
+            file!,
+            password,
+            progress.onRead,
+          );
+          return { ...metadata, fileBlob: new ProducedFile([content], restoredSaveType) };
+        } finally {
+          progress.finish();
+        }
+      },
       succeed: (result) => {
         const save = restoredFileSave(result, file!.name);
         setDecryptedFileResult(result);

@@ -1,5 +1,7 @@
 import { useRef, useState } from "react";
+import { CONTAINER_TYPE } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
+import { followFileOperation } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,
@@ -7,6 +9,7 @@ import {
   errorText,
   type OperationServices,
 } from "./moduleOperation";
+import { ProducedFile } from "./producedFile";
 
 export const fileEncryptWaitMs = 800;
 
@@ -15,7 +18,7 @@ export function useFileEncryptModule(services: OperationServices) {
   const [fileEncryptPassword, setFileEncryptPassword] = useState("");
   const [showFileEncryptPassword, setShowFileEncryptPassword] = useState(false);
   const [isEncryptingFile, setIsEncryptingFile] = useState(false);
-  const [encryptedFileBlob, setEncryptedFileBlob] = useState<Blob | null>(null);
+  const [encryptedFileBlob, setEncryptedFileBlob] = useState<ProducedFile | null>(null);
   const [encryptedFileName, setEncryptedFileName] = useState("");
   const fileToEncryptRef = useRef<HTMLInputElement>(null);
 
@@ -34,10 +37,17 @@ export function useFileEncryptModule(services: OperationServices) {
       },
       waitMs: fileEncryptWaitMs,
       obstacle: () => fileMemoryShortage(file!.size),
-      work: () => encryptFileInWorker(file!, password),
+      work: async () => {
+        const progress = followFileOperation(file!.size, "seal", services.setOperationProgress);
+        try {
+          return await encryptFileInWorker(file!, password, progress.onRead);
+        } finally {
+          progress.finish();
+        }
+      },
       succeed: (container) => {
         const outputName = file!.name + ".hcipher";
-        setEncryptedFileBlob(container);
+        setEncryptedFileBlob(new ProducedFile(container, CONTAINER_TYPE));
         setEncryptedFileName(outputName);
         return {
           statusMessage:

@@ -243,7 +243,7 @@ describe("file operations", () => {
       "File encrypted successfully. Use the Download Container button to save it.",
     );
 
-    const container = new File([w().encryptedFileBlob!], "photo.png.hcipher");
+    const container = new File([await w().encryptedFileBlob!.blob()], "photo.png.hcipher");
     for (const [password, outcome] of [
       ["wrong", "error"],
       ["pw", "secure"],
@@ -264,7 +264,7 @@ describe("file operations", () => {
     expect(messages()[0]).toBe(
       'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
     );
-    expect(await w().decryptedFileResult!.fileBlob.text()).toBe("picture bytes");
+    expect(await (await w().decryptedFileResult!.fileBlob.blob()).text()).toBe("picture bytes");
   });
 });
 

@@ -29,13 +29,14 @@ export function useWorkspace() {
     addLog: log.addLog,
     setSecurityStatus: status.setSecurityStatus,
     setStatusMessage: status.setStatusMessage,
+    setOperationProgress: status.setOperationProgress,
   };
   const textEncrypt = useTextEncryptModule(services);
   const textDecrypt = useTextDecryptModule(services);
   const fileEncrypt = useFileEncryptModule(services);
   const fileDecrypt = useFileDecryptModule(services);
 
-  const triggerBlobDownload = createBlobSaver(log.addLog, showToast);
+  const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
 
   function copyToClipboard(text: string, isDecrypted: boolean) {
     writeClipboardText(text);

@@ -1,7 +1,8 @@
 import { FileKey } from "lucide-react";
 import type { RefObject } from "react";
-import type { DecryptedFileResult } from "../../engine";
 import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { SavableFile } from "../controller/blobDownload";
+import type { RestoredFile } from "../controller/producedFile";
 import type { RestoredFileSave } from "../controller/restoredFileSave";
 import type { AddLog } from "../controller/types";
 import { FieldLabel } from "./FieldLabel";
@@ -19,14 +20,14 @@ export function FileDecryptView(props: {
   t: StringTable;
   fileToDecrypt: File | null;
   setFileToDecrypt: (file: File | null) => void;
-  decryptedFileResult: DecryptedFileResult | null;
+  decryptedFileResult: RestoredFile | null;
   /** What saving the result hands over: the stored name, or the one offered in its place. */
   decryptedFileSave: RestoredFileSave | null;
   fileToDecryptRef: RefObject<HTMLInputElement | null>;
-  triggerBlobDownload: (blob: Blob, name: string) => void;
+  triggerBlobDownload: (file: SavableFile, name: string) => void;
   resetFileDecrypt: () => void;
   addLog: AddLog;
-  setDecryptedFileResult: (result: DecryptedFileResult | null) => void;
+  setDecryptedFileResult: (result: RestoredFile | null) => void;
 }) {
   const { t, fileToDecrypt, decryptedFileResult: result } = props;
 
@@ -80,7 +81,7 @@ export function FileDecryptView(props: {
           saveCaption={t.downloadFile}
           save={() => {
             const save = props.decryptedFileSave;
-            if (save) props.triggerBlobDownload(save.blob, save.name);
+            if (save) props.triggerBlobDownload(save.file, save.name);
           }}
           againCaption={t.decryptAnother}
           again={props.resetFileDecrypt}

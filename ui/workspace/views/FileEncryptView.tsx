@@ -1,6 +1,8 @@
 import { CloudUpload, FileText } from "lucide-react";
 import type { RefObject } from "react";
 import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { SavableFile } from "../controller/blobDownload";
+import type { ProducedFile } from "../controller/producedFile";
 import type { AddLog } from "../controller/types";
 import { FieldLabel } from "./FieldLabel";
 import { fileToEncryptDetail, takenFileLog } from "./fileModules/detailLines";
@@ -17,13 +19,13 @@ export function FileEncryptView(props: {
   t: StringTable;
   fileToEncrypt: File | null;
   setFileToEncrypt: (file: File | null) => void;
-  encryptedFileBlob: Blob | null;
+  encryptedFileBlob: ProducedFile | null;
   encryptedFileName: string;
   fileToEncryptRef: RefObject<HTMLInputElement | null>;
-  triggerBlobDownload: (blob: Blob, name: string) => void;
+  triggerBlobDownload: (file: SavableFile, name: string) => void;
   resetFileEncrypt: () => void;
   addLog: AddLog;
-  setEncryptedFileBlob: (blob: Blob | null) => void;
+  setEncryptedFileBlob: (file: ProducedFile | null) => void;
 }) {
   const { t, fileToEncrypt, encryptedFileBlob } = props;
 

@@ -1,5 +1,5 @@
-import type { DecryptedFileResult } from "../../../engine";
 import { forTable, type StringTable } from "../../../presentation/catalogue";
+import type { RestoredFile } from "../../controller/producedFile";
 import { formatKilobytes } from "./kilobytes";
 
 function sizePiece(t: StringTable, bytes: number): string {
@@ -21,7 +21,7 @@ export function containerDetail(t: StringTable, file: File): string {
 }
 
 /** Under a restored file's name: the stored type (empty when none was stored) and the size. */
-export function restoredFileDetail(t: StringTable, result: DecryptedFileResult): string {
+export function restoredFileDetail(t: StringTable, result: RestoredFile): string {
   const size = `${forTable(t, "Original size", "Tamaño original")}: ${formatKilobytes(result.fileBlob.size)} KB`;
   return `${typePiece(t, result.mimeType ?? "")} | ${size}`;
 }

@@ -1,0 +1,89 @@
+import type { ReadProgress } from "../../engine";
+import type { SaveProgress } from "./producedFile";
+import type { OperationProgress } from "./types";
+
+export type ShowProgress = (progress: OperationProgress | null) => void;
+
+/** Smaller files take too short a time for a bar to mean anything. */
+export const progressThresholdBytes = 32 * 1024 * 1024;
+
+// Of the whole bar, the share that reading the file fills; the cipher step fills the rest.
+const READ_PERCENT = 40;
+const ESTIMATE_INTERVAL_MS = 100;
+const SAMPLE_BYTES = 8 * 1024 * 1024;
+
+let measuredRate: Promise<number> | null = null;
+
+/**
+ * Bytes per millisecond at which this web engine encrypts, from one sealing of a sample. The
+ * platform's cipher reports nothing until it is done, so its share of the bar is an estimate
+ * from this rate; AES-GCM decrypts at about the rate it encrypts.
+ */
+function cipherRate(): Promise<number> {
+  measuredRate ??= (async () => {
+    const subtle = globalThis.crypto.subtle;
+    const key = await subtle.generateKey({ name: "AES-GCM", length: 256 }, false, ["encrypt"]);
+    const sample = new Uint8Array(SAMPLE_BYTES);
+    const start = performance.now();
+    await subtle.encrypt({ name: "AES-GCM", iv: new Uint8Array(12) }, key, sample);
+    return SAMPLE_BYTES / Math.max(1, performance.now() - start);
+  })();
+  return measuredRate;
+}
+
+export interface FileProgress {
+  /** Given to the engine: how much of the file it has read. */
+  readonly onRead?: ReadProgress;
+  /** Ends the bar, whatever the outcome. */
+  readonly finish: () => void;
+}
+
+/**
+ * Follows an encryption or decryption of a file of `size` bytes: the read as the engine reports
+ * it, then the cipher step as estimated from the engine's rate, never reaching the end before
+ * the engine is done.
+ */
+export function followFileOperation(
+  size: number,
+  stage: "seal" | "open",
+  show: ShowProgress,
+): FileProgress {
+  if (size <= progressThresholdBytes) return { finish: () => {} };
+  let finished = false;
+  let timer: ReturnType<typeof setInterval> | undefined;
+  const rate = cipherRate().catch(() => null);
+  show({ stage: "read", percent: 0 });
+
+  async function estimateCipher() {
+    const bytesPerMs = await rate;
+    if (finished || bytesPerMs === null) return;
+    const start = performance.now();
+    timer = setInterval(() => {
+      const share = Math.min(0.99, ((performance.now() - start) * bytesPerMs) / size);
+      show({ stage, percent: READ_PERCENT + Math.floor((100 - READ_PERCENT) * share) });
+    }, ESTIMATE_INTERVAL_MS);
+  }
+
+  return {
+    onRead: (read, total) => {
+      if (finished) return;
+      show({ stage: "read", percent: Math.floor((READ_PERCENT * read) / total) });
+      if (read === total) {
+        show({ stage, percent: READ_PERCENT });
+        void estimateCipher();
+      }
+    },
+    finish: () => {
+      finished = true;
+      clearInterval(timer);
+      show(null);
+    },
+  };
+}
+
+/** Follows making a produced file ready to save; null for a file too small to need it. */
+export function followSave(size: number, show: ShowProgress): SaveProgress | undefined {
+  if (size <= progressThresholdBytes) return undefined;
+  return (done, total) =>
+    show(done < total ? { stage: "save", percent: Math.floor((100 * done) / total) } : null);
+}
