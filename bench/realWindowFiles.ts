@@ -8,30 +8,19 @@
 //   network processes, found by the throw-away home in their environment) above the level before
 //   the press, sampled every 50 ms, as a multiple of the file size;
 // - the time from pressing the result's download button until the file is completely written.
+// Beside them, in the same run and on the same display, the bare WebKitGTK page encrypts and
+// decrypts as many bytes with the engine's Web Crypto alone; the ratios compare the two.
 import { randomFillSync } from "node:crypto";
-import { open, readdir, readFile, stat } from "node:fs/promises";
+import { open, stat } from "node:fs/promises";
 import { join } from "node:path";
 import { createAppHome, startVirtualDisplay, waitFor, type AppHome } from "../tests/app/harness";
 import { closeApp, startDriverService } from "../tests/webdriver/drivenApp";
+import { bareCrypto, residentBytes } from "./barePage";
 import { WorkspaceWindow } from "../tests/webdriver/workspacePage";
 
 const MiB = 1024 * 1024;
 const sizesMiB = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [64, 256];
 const password = "benchmark password 1";
-
-/** Resident memory, in bytes, of every process whose home is `home`. */
-async function residentBytes(home: string): Promise<number> {
-  let total = 0;
-  for (const entry of await readdir("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    const environment = await readFile(`/proc/${entry}/environ`, "utf8").catch(() => "");
-    if (!environment.split("\0").includes(`HOME=${home}`)) continue;
-    const status = await readFile(`/proc/${entry}/status`, "utf8").catch(() => "");
-    const rss = /VmRSS:\s+(\d+) kB/.exec(status);
-    if (rss) total += Number(rss[1]) * 1024;
-  }
-  return total;
-}
 
 /** Runs `operation` while sampling memory; returns its time and the peak above the start. */
 async function measured(home: string, operation: () => Promise<unknown>) {
@@ -71,8 +60,20 @@ async function waitForCompleteFile(home: AppHome, name: string, bytes: number): 
   );
 }
 
+function bareRow(label: string, sizeMiB: number, ms: number, above: number): string {
+  return (
+    `${label.padEnd(22)} ${String(sizeMiB).padStart(4)} MiB  ${(ms / 1000).toFixed(2).padStart(6)} s` +
+    `         -  ${(above / (sizeMiB * MiB)).toFixed(2).padStart(5)}x`
+  );
+}
+
+function ratioRow(label: string, sizeMiB: number, windowMs: number, bareMs: number): string {
+  return `${label.padEnd(8)} ${String(sizeMiB).padStart(4)} MiB  ${(windowMs / bareMs).toFixed(2)}x`;
+}
+
 const screen = await startVirtualDisplay();
 const rows: string[] = [];
+const ratios: string[] = [];
 try {
   for (const sizeMiB of sizesMiB) {
     const home = await createAppHome();
@@ -113,6 +114,7 @@ try {
         await waitForCompleteFile(home, name, bytes);
       });
       await closeApp(app.driver, service);
+      const bare = await bareCrypto(screen.display, sizeMiB);
 
       const row = (label: string, figures: { elapsed: number; above: number }, wait: number) =>
         `${label.padEnd(22)} ${String(sizeMiB).padStart(4)} MiB  ${(figures.elapsed / 1000).toFixed(2).padStart(6)} s` +
@@ -120,6 +122,10 @@ try {
         `  ${(figures.above / bytes).toFixed(2).padStart(5)}x`;
       rows.push(row("encrypt", encrypt, 800), row("save container", saveContainer, 0));
       rows.push(row("decrypt", decrypt, 850), row("save restored file", saveFile, 0));
+      rows.push(bareRow("bare page encrypt", sizeMiB, bare.encryptMs, bare.encryptPeakAboveBytes));
+      rows.push(bareRow("bare page decrypt", sizeMiB, bare.decryptMs, bare.decryptPeakAboveBytes));
+      ratios.push(ratioRow("encrypt", sizeMiB, encrypt.elapsed - 800, bare.encryptMs));
+      ratios.push(ratioRow("decrypt", sizeMiB, decrypt.elapsed - 850, bare.decryptMs));
     } finally {
       await service.processes.stop();
       await home.remove();
@@ -131,3 +137,7 @@ try {
 console.log("real window (WebKitGTK under Xvfb), file modules");
 console.log("operation               size       time  less wait  peak RSS above start / size");
 for (const row of rows) console.log(row);
+console.log(
+  "\nwindow less wait / bare page, same bytes and run (targets: time at most 1.5x, memory at most 3x the size)",
+);
+for (const row of ratios) console.log(row);

@@ -31,6 +31,14 @@ function cipherRate(): Promise<number> {
   return measuredRate;
 }
 
+/**
+ * Samples the engine's rate ahead of a large file's operation, while the module waits, so the
+ * sample neither delays the operation nor competes with it.
+ */
+export function prepareFileProgress(size: number): void {
+  if (size > progressThresholdBytes) void cipherRate().catch(() => null);
+}
+
 export interface FileProgress {
   /** Given to the engine: how much of the file it has read. */
   readonly onRead?: ReadProgress;

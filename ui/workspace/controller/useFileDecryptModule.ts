@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { decryptContainerInWorker } from "./engineClient";
-import { followFileOperation } from "./fileProgress";
+import { followFileOperation, prepareFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
@@ -34,6 +34,7 @@ export function useFileDecryptModule(services: OperationServices) {
       setBusy: setIsDecryptingFile,
       begin: () => {
         setDecryptedFileResult(null);
+        prepareFileProgress(file!.size);
         services.addLog(
           "info",
           `Opening secure container and deriving keys for "${file!.name}"...`,

@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { CONTAINER_TYPE } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
-import { followFileOperation } from "./fileProgress";
+import { followFileOperation, prepareFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,
@@ -33,6 +33,7 @@ export function useFileEncryptModule(services: OperationServices) {
       setBusy: setIsEncryptingFile,
       begin: () => {
         setEncryptedFileBlob(null);
+        prepareFileProgress(file!.size);
         services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
       },
       waitMs: fileEncryptWaitMs,
