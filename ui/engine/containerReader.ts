@@ -33,16 +33,17 @@ const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
 const BAD_SIGNATURE = "Invalid file signature. This file was not encrypted by Harbor Cipher.";
 const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.";
 
+/** Reads a container file whole, to be opened by `openContainerBytes`. */
+export function readContainer(file: Blob, onProgress?: ReadProgress) {
+  return readBlobInto(file, new Uint8Array(file.size), 0, onProgress);
+}
+
 /** Opens a container judged by its content alone; the header is checked before any derivation. */
 export async function openContainerBytes(
-  file: Blob,
+  container: Uint8Array<ArrayBuffer>,
   password: string,
-  onProgress?: ReadProgress,
 ): Promise<OpenedFile> {
-  const inner = await openContainer(
-    await readBlobInto(file, new Uint8Array(file.size), 0, onProgress),
-    password,
-  );
+  const inner = await openContainer(container, password);
   const unpacked = inner === null ? null : unpackInnerPlaintext(inner);
   if (unpacked === null) throw new EngineError(DECRYPTION_FAILED);
   const { metadata, content } = unpacked;
@@ -55,7 +56,7 @@ export async function openContainerBytes(
 
 /** Opens a container into a Blob of the restored file. */
 export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
-  const { content, ...metadata } = await openContainerBytes(file, password);
+  const { content, ...metadata } = await openContainerBytes(await readContainer(file), password);
   // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
   // type holds anything outside printable ASCII.
   return { fileBlob: new Blob([content], { type: metadata.mimeType ?? "" }), ...metadata };

@@ -8,12 +8,14 @@ export type { ContainerMetadata } from "./containerMetadata";
 export type { ReadProgress } from "./blobReading";
 export {
   encryptFileToContainer,
-  sealFileToContainerBytes,
+  readFileToSeal,
+  sealInnerPlaintext,
   type ContainerBytes,
 } from "./containerWriter";
 export {
   decryptContainer,
   openContainerBytes,
+  readContainer,
   type DecryptedFileResult,
   type OpenedFile,
   type RestoredMetadata,

@@ -19,10 +19,15 @@ class ScriptedWorker {
   onmessageerror: (() => void) | null = null;
 
   static requests: unknown[] = [];
+  static transfers: unknown[] = [];
 
-  postMessage(request: unknown) {
-    ScriptedWorker.requests.push(request);
+  constructor() {
     queueMicrotask(() => ScriptedWorker.script(this));
+  }
+
+  postMessage(request: unknown, transfer: unknown[] = []) {
+    ScriptedWorker.requests.push(request);
+    ScriptedWorker.transfers.push(transfer);
   }
 
   terminate() {
@@ -42,6 +47,7 @@ class ScriptedWorker {
 function withWorker(script: WorkerScript | "cannot be made") {
   ScriptedWorker.terminated = 0;
   ScriptedWorker.requests = [];
+  ScriptedWorker.transfers = [];
   if (script === "cannot be made") {
     Object.assign(globalThis, {
       Worker: function () {
@@ -68,6 +74,26 @@ describe("engine operations in a worker", () => {
       const opened = nodeOpenContainer(container, "pw");
       expect(opened.content.toString()).toBe("worker test");
     }
+  });
+
+  it("send the file's bytes, read by the page, once the worker runs, moving their buffer", async () => {
+    withWorker((worker) => {
+      worker.reply({ kind: "ready" });
+      worker.reply({ kind: "done", value: [new Uint8Array(41), new Uint8Array(1)] });
+    });
+    await encryptFileInWorker(file, "pw");
+    const [request] = ScriptedWorker.requests as Array<{
+      operation: string;
+      args: [Uint8Array, string];
+    }>;
+    expect(request!.operation).toBe("sealFile");
+    const [inner, password] = request!.args;
+    expect([Buffer.from(inner).subarray(4).toString(), password]).toEqual([
+      '{"name":"w.txt","type":"text/plain"}worker test',
+      "pw",
+    ]);
+    expect(ScriptedWorker.transfers).toEqual([[inner.buffer]]);
+    expect((ScriptedWorker.transfers[0] as unknown[])[0]).toBe(inner.buffer);
   });
 
   it("deliver the worker's result, or its failure with the same name and message", async () => {

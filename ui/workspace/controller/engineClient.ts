@@ -1,4 +1,10 @@
-import type { ContainerBytes, OpenedFile, ReadProgress } from "../../engine";
+import {
+  readContainer,
+  readFileToSeal,
+  type ContainerBytes,
+  type OpenedFile,
+  type ReadProgress,
+} from "../../engine";
 import {
   runEngineRequest,
   type EngineOperation,
@@ -6,6 +12,7 @@ import {
   type EngineRequest,
   type EngineResult,
   type ReportedError,
+  transferablesOf,
 } from "./engineProtocol";
 
 /** An error with the name and message of one raised in the worker, so it reads the same. */
@@ -24,15 +31,15 @@ function startWorker(): Worker | null {
 
 /**
  * Runs one engine operation in a worker of its own, so the page stays live while a large file
- * or text is read, sealed and copied. Where no worker can start, the operation runs on the
- * page's thread instead, as it would without workers.
+ * or text is sealed and copied. Where no worker can start, the operation runs on the page's
+ * thread instead, as it would without workers. The request, with the bytes it moves, is sent
+ * only once the worker runs, so that the page still holds them if it must fall back.
  */
 function inWorker<K extends EngineOperation>(
   request: EngineRequest & { readonly operation: K },
-  onProgress: ReadProgress = () => {},
 ): Promise<EngineResult<K>> {
   type T = EngineResult<K>;
-  const onPageThread = () => runEngineRequest(request, onProgress) as Promise<T>;
+  const onPageThread = () => runEngineRequest(request) as Promise<T>;
   const worker = startWorker();
   if (worker === null) return onPageThread();
   return new Promise<T>((resolve, reject) => {
@@ -41,10 +48,7 @@ function inWorker<K extends EngineOperation>(
       const reply = event.data;
       if (reply.kind === "ready") {
         started = true;
-        return;
-      }
-      if (reply.kind === "progress") {
-        onProgress(reply.read, reply.total);
+        worker.postMessage(request, transferablesOf(request.args));
         return;
       }
       worker.terminate();
@@ -61,24 +65,27 @@ function inWorker<K extends EngineOperation>(
       if (started) reject(new Error(event.message || "The background worker stopped."));
       else onPageThread().then(resolve, reject);
     };
-    worker.postMessage(request);
   });
 }
 
-export function encryptFileInWorker(
+/** Reads the file on the page's thread, then seals it in the worker. */
+export async function encryptFileInWorker(
   file: File,
   password: string,
   onProgress?: ReadProgress,
 ): Promise<ContainerBytes> {
-  return inWorker({ operation: "encryptFile", args: [file, password] }, onProgress);
+  const inner = await readFileToSeal(file, onProgress);
+  return inWorker({ operation: "sealFile", args: [inner, password] });
 }
 
-export function decryptContainerInWorker(
+/** Reads the container on the page's thread, then opens it in the worker. */
+export async function decryptContainerInWorker(
   file: Blob,
   password: string,
   onProgress?: ReadProgress,
 ): Promise<OpenedFile> {
-  return inWorker({ operation: "decryptFile", args: [file, password] }, onProgress);
+  const container = await readContainer(file, onProgress);
+  return inWorker({ operation: "openFile", args: [container, password] });
 }
 
 export function encryptTextInWorker(text: string, password: string): Promise<string> {

@@ -2,18 +2,17 @@ import {
   decryptTextBlock,
   encryptTextBlock,
   openContainerBytes,
-  sealFileToContainerBytes,
-  type ReadProgress,
+  sealInnerPlaintext,
 } from "../../engine";
 
 /**
  * The engine operations that run in a background worker, each as the worker calls it and as
- * the page calls it itself where no worker can start. File operations report how much of the
- * file they have read.
+ * the page calls it itself where no worker can start. File operations take bytes the page has
+ * read: in this web engine a worker's blob reads pass through the page's thread and are slower.
  */
 const engineOperations = {
-  encryptFile: sealFileToContainerBytes,
-  decryptFile: openContainerBytes,
+  sealFile: sealInnerPlaintext,
+  openFile: openContainerBytes,
   encryptText: encryptTextBlock,
   decryptText: decryptTextBlock,
 };
@@ -28,26 +27,21 @@ export type EngineResult<K extends EngineOperation> = Awaited<
 export type EngineRequest = {
   [K in EngineOperation]: {
     readonly operation: K;
-    readonly args: Parameters<(typeof engineOperations)[K]> extends [...infer Inputs, ReadProgress?]
-      ? Readonly<Inputs>
-      : Parameters<(typeof engineOperations)[K]>;
+    readonly args: Parameters<(typeof engineOperations)[K]>;
   };
 }[EngineOperation];
 
 /** Runs a request's operation on the calling thread. */
-export function runEngineRequest(
-  request: EngineRequest,
-  onProgress: ReadProgress,
-): Promise<unknown> {
+export function runEngineRequest(request: EngineRequest): Promise<unknown> {
   const operation = engineOperations[request.operation] as (
-    ...args: [...EngineRequest["args"], ReadProgress]
+    ...args: EngineRequest["args"]
   ) => Promise<unknown>;
-  return operation(...request.args, onProgress);
+  return operation(...request.args);
 }
 
 /**
- * The buffers of a result's byte arrays, so that the result moves to the page rather than
- * being copied: a file's bytes would otherwise be held twice.
+ * The buffers of the byte arrays in a request's arguments or a result, so that a file's bytes
+ * move between the page and the worker rather than being copied: they would be held twice.
  */
 export function transferablesOf(value: unknown): ArrayBuffer[] {
   const buffers = new Set<ArrayBuffer>();
@@ -71,10 +65,9 @@ export interface ReportedError {
 
 /**
  * The worker's replies: "ready" once its script has run, so that a worker that cannot start is
- * told apart from an operation that failed; progress while a file is read; then the outcome.
+ * told apart from an operation that failed; then the outcome.
  */
 export type EngineReply =
   | { readonly kind: "ready" }
-  | { readonly kind: "progress"; readonly read: number; readonly total: number }
   | { readonly kind: "done"; readonly value: unknown }
   | { readonly kind: "failed"; readonly error: ReportedError };

@@ -21,9 +21,7 @@ function reported(error: unknown): ReportedError {
 
 addEventListener("message", async (event: MessageEvent<EngineRequest>) => {
   try {
-    const value = await runEngineRequest(event.data, (read, total) =>
-      reply({ kind: "progress", read, total }),
-    );
+    const value = await runEngineRequest(event.data);
     reply({ kind: "done", value }, transferablesOf(value));
   } catch (error) {
     reply({ kind: "failed", error: reported(error) });

@@ -31,14 +31,6 @@ function cipherRate(): Promise<number> {
   return measuredRate;
 }
 
-/**
- * Samples the engine's rate ahead of a large file's operation, while the module waits, so the
- * sample neither delays the operation nor competes with it.
- */
-export function prepareFileProgress(size: number): void {
-  if (size > progressThresholdBytes) void cipherRate().catch(() => null);
-}
-
 export interface FileProgress {
   /** Given to the engine: how much of the file it has read. */
   readonly onRead?: ReadProgress;
@@ -54,9 +46,16 @@ export interface FileProgress {
 export function followFileOperation(
   size: number,
   stage: "seal" | "open",
-  show: ShowProgress,
+  showAny: ShowProgress,
 ): FileProgress {
   if (size <= progressThresholdBytes) return { finish: () => {} };
+  // Each change redraws the workspace, which competes with the work itself on a small machine.
+  let shown: OperationProgress | null = null;
+  const show: ShowProgress = (progress) => {
+    if (progress?.stage === shown?.stage && progress?.percent === shown?.percent) return;
+    shown = progress;
+    showAny(progress);
+  };
   let finished = false;
   let timer: ReturnType<typeof setInterval> | undefined;
   const rate = cipherRate().catch(() => null);

@@ -78,6 +78,34 @@ describe("module operation", () => {
     ]);
   });
 
+  it("may start the engine as the wait begins, still reporting each outcome after the wait", async () => {
+    const cases: Array<[Partial<ModuleOperation<string>>, string[]]> = [
+      [{}, ["status secure", "message ok result", "log success: done", "busy false"]],
+      [
+        { work: () => Promise.reject(new Error("Bad key")) },
+        ["status error", "message failed Bad key", "log error: broke", "busy false"],
+      ],
+      [
+        { obstacle: async () => "Too large." },
+        ["status error", "message Too large.", "log error: Too large.", "busy false"],
+      ],
+    ];
+    for (const [overrides, outcome] of cases) {
+      const { events, services } = recorder();
+      const work = vi.fn(overrides.work ?? (async () => "result"));
+      const running = runModuleOperation(
+        services,
+        operation({ ...overrides, work, workDuringWait: true }, events),
+      );
+      await vi.advanceTimersByTimeAsync(599);
+      expect(work).toHaveBeenCalledTimes(overrides.obstacle ? 0 : 1);
+      expect(events).toEqual(["busy true", "status idle", "begin"]);
+      await vi.advanceTimersByTimeAsync(1);
+      await running;
+      expect(events.slice(3)).toEqual(outcome);
+    }
+  });
+
   it("turns an engine failure into an error status and clears busy", async () => {
     const { events, services } = recorder();
     const running = runModuleOperation(

@@ -23,8 +23,14 @@ export interface ModuleOperation<T> {
   readonly begin?: () => void;
   readonly waitMs: number;
   /**
-   * Tested after the wait, before the engine is called: a text here fails the operation with
-   * that text as its status message and log entry, and the engine is never called.
+   * Whether the obstacle test and the engine start as the wait begins rather than after it:
+   * reading a large file takes seconds the wait can cover. Either way the outcome is reported,
+   * and the result stored, only once the wait is over.
+   */
+  readonly workDuringWait?: boolean;
+  /**
+   * Tested before the engine is called: a text here fails the operation with that text as its
+   * status message and log entry, and the engine is never called.
    */
   readonly obstacle?: () => Promise<string | null>;
   /** The engine call, on the inputs captured when the operation was started. */
@@ -52,13 +58,28 @@ export function errorText(error: unknown): string {
   return errorMessage(error) || String(error);
 }
 
-async function conclusion<T>(
-  operation: ModuleOperation<T>,
-): Promise<[SecurityStatus, OperationOutcome]> {
+/** What the engine answered, held until the operation reports it. */
+type Answer<T> = { obstacle: string } | { result: T } | { error: unknown };
+
+async function answerOf<T>(operation: ModuleOperation<T>): Promise<Answer<T>> {
   try {
     const obstacle = await operation.obstacle?.();
-    if (obstacle) return ["error", { statusMessage: obstacle, log: obstacle }];
-    return ["secure", operation.succeed(await operation.work())];
+    if (obstacle) return { obstacle };
+    return { result: await operation.work() };
+  } catch (error) {
+    return { error };
+  }
+}
+
+function conclusion<T>(
+  operation: ModuleOperation<T>,
+  answer: Answer<T>,
+): [SecurityStatus, OperationOutcome] {
+  if ("obstacle" in answer)
+    return ["error", { statusMessage: answer.obstacle, log: answer.obstacle }];
+  if ("error" in answer) return ["error", operation.fail(answer.error)];
+  try {
+    return ["secure", operation.succeed(answer.result)];
   } catch (error) {
     return ["error", operation.fail(error)];
   }
@@ -82,8 +103,9 @@ export async function runModuleOperation<T>(
   services.setSecurityStatus("idle");
   operation.begin?.();
   try {
+    const early = operation.workDuringWait ? answerOf(operation) : null;
     await delay(operation.waitMs);
-    const [status, outcome] = await conclusion(operation);
+    const [status, outcome] = conclusion(operation, await (early ?? answerOf(operation)));
     services.setSecurityStatus(status);
     services.setStatusMessage(outcome.statusMessage);
     services.addLog(status === "secure" ? "success" : "error", outcome.log);

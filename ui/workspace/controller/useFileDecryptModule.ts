@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { decryptContainerInWorker } from "./engineClient";
-import { followFileOperation, prepareFileProgress } from "./fileProgress";
+import { followFileOperation } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
@@ -34,13 +34,13 @@ export function useFileDecryptModule(services: OperationServices) {
       setBusy: setIsDecryptingFile,
       begin: () => {
         setDecryptedFileResult(null);
-        prepareFileProgress(file!.size);
         services.addLog(
           "info",
           `Opening secure container and deriving keys for "${file!.name}"...`,
         );
       },
       waitMs: fileDecryptWaitMs,
+      workDuringWait: true,
       obstacle: () => fileMemoryShortage(file!.size),
       work: async () => {
         const progress = followFileOperation(file!.size, "open", services.setOperationProgress);

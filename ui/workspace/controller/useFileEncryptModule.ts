@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { CONTAINER_TYPE } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
-import { followFileOperation, prepareFileProgress } from "./fileProgress";
+import { followFileOperation } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,
@@ -33,10 +33,10 @@ export function useFileEncryptModule(services: OperationServices) {
       setBusy: setIsEncryptingFile,
       begin: () => {
         setEncryptedFileBlob(null);
-        prepareFileProgress(file!.size);
         services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
       },
       waitMs: fileEncryptWaitMs,
+      workDuringWait: true,
       obstacle: () => fileMemoryShortage(file!.size),
       work: async () => {
         const progress = followFileOperation(file!.size, "seal", services.setOperationProgress);

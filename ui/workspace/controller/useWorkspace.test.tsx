@@ -280,11 +280,11 @@ describe("memory check before file operations", () => {
     return file;
   }
 
-  it("fails a file operation that would not fit, after the wait and before any reading", async () => {
+  it("fails a file operation that would not fit before any reading, reporting it after the wait", async () => {
     const answer = vi.fn(async () => Response.json({ availableBytes: Math.round(6.1 * GiB) }));
     vi.stubGlobal("fetch", answer);
     const importKey = vi.spyOn(globalThis.crypto.subtle, "importKey");
-    const read = vi.spyOn(Blob.prototype, "stream");
+    const read = vi.spyOn(Blob.prototype, "slice");
     const { w, messages } = renderController();
     const cases: Array<[() => void, () => Promise<void>, number, string]> = [
       [
@@ -309,8 +309,10 @@ describe("memory check before file operations", () => {
     for (const [prepare, operation, waitMs, opening] of cases) {
       act(prepare);
       const running = start(operation);
+      // The shell is asked as the wait begins, but the refusal shows only after it.
       await advance(waitMs - 1);
-      expect(answer).not.toHaveBeenCalled();
+      expect(answer).toHaveBeenCalledTimes(1);
+      expect([w().securityStatus, messages()[0]]).toEqual(["idle", opening]);
       await advance(1);
       await act(() => running);
       expect(answer).toHaveBeenCalledTimes(1);
