@@ -130,9 +130,9 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   webkit_settings_set_enable_javascript(web_settings, settings.script);
   webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
   // Compositing through a software rasterizer makes the first frame several times slower than
-  // drawing the page without it.
-  webkit_settings_set_hardware_acceleration_policy(
-      web_settings, hardware_acceleration_policy(gdk_display_get_default()));
+  // drawing the page without it. The window is not yet realized, so its own drawing follows too.
+  webkit_settings_set_hardware_acceleration_policy(web_settings,
+                                                   prepare_rendering(gdk_display_get_default()));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", web_settings,
       "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));

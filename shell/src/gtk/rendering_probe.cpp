@@ -22,9 +22,13 @@ std::string gl_renderer(GdkDisplay* display) {
   return renderer;
 }
 
-WebKitHardwareAccelerationPolicy hardware_acceleration_policy(GdkDisplay* display) {
+WebKitHardwareAccelerationPolicy prepare_rendering(GdkDisplay* display) {
   switch (rendering_for(gl_renderer(display))) {
     case Rendering::software:
+      // GTK's GL renderer would upload every frame of the page through the rasterizer: while the
+      // page animates, that alone kept most of a core busy, against a fifth of one with cairo.
+      // GTK reads the choice when it realizes a window.
+      g_setenv("GSK_RENDERER", "cairo", FALSE);
       return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
     case Rendering::hardware:
       break;

@@ -11,8 +11,10 @@ namespace hc {
 // display offers no usable GL.
 std::string gl_renderer(GdkDisplay* display);
 
-// WebKit's hardware-acceleration policy for a web view on `display`: never on a software-only
-// renderer, WebKit's default otherwise.
-WebKitHardwareAccelerationPolicy hardware_acceleration_policy(GdkDisplay* display);
+// Chooses how windows on `display` draw, before the first of them is realized, and returns WebKit's
+// hardware-acceleration policy for a web view there: never on a software-only renderer, WebKit's
+// default otherwise. On a software-only renderer GTK also draws with cairo, unless the user chose
+// a renderer.
+WebKitHardwareAccelerationPolicy prepare_rendering(GdkDisplay* display);
 
 }  // namespace hc

@@ -1,10 +1,13 @@
-/** The three blurred colour circles behind the main row and the footer. */
+/**
+ * The three soft colour glows behind the main row and the footer, each over the box of the
+ * disc it stands for, grown by 300px on every side.
+ */
 export function PageGlows() {
   return (
     <>
-      <div className="pointer-events-none absolute -top-[10%] -left-[10%] h-1/2 w-1/2 rounded-full bg-cyan-500/18 blur-[150px]" />
-      <div className="pointer-events-none absolute -right-[10%] -bottom-[10%] h-1/2 w-1/2 rounded-full bg-purple-500/18 blur-[150px]" />
-      <div className="pointer-events-none absolute top-1/4 left-1/4 h-1/2 w-1/2 rounded-full bg-blue-500/8 blur-[160px]" />
+      <div className="page-glow pointer-events-none absolute -top-[calc(10%+300px)] -left-[calc(10%+300px)] h-[calc(50%+600px)] w-[calc(50%+600px)] [--glow:color-mix(in_oklab,var(--color-cyan-500)_18%,transparent)]" />
+      <div className="page-glow pointer-events-none absolute -right-[calc(10%+300px)] -bottom-[calc(10%+300px)] h-[calc(50%+600px)] w-[calc(50%+600px)] [--glow:color-mix(in_oklab,var(--color-purple-500)_18%,transparent)]" />
+      <div className="page-glow pointer-events-none absolute top-[calc(25%-300px)] left-[calc(25%-300px)] h-[calc(50%+600px)] w-[calc(50%+600px)] [--glow:color-mix(in_oklab,var(--color-blue-500)_8%,transparent)]" />
     </>
   );
 }

@@ -21,7 +21,7 @@ const looks: Record<
   idle: {
     english: "Idle",
     spanish: "Inactivo",
-    halo: "bg-cyan-500",
+    halo: "[--halo:var(--color-cyan-500)]",
     disc: "border-white/10 bg-slate-900 text-slate-400",
     badge: "border-white/5 bg-slate-900 text-slate-400",
     glyph: <Lock size={20} className="animate-bounce" aria-hidden />,
@@ -29,7 +29,7 @@ const looks: Record<
   secure: {
     english: "Secure Encryption",
     spanish: "Cifrado Seguro",
-    halo: "bg-cyan-500",
+    halo: "[--halo:var(--color-cyan-500)]",
     disc: "border-cyan-400 bg-cyan-950/40 text-cyan-400",
     badge: "border-cyan-500/20 bg-cyan-950/40 text-cyan-400 glow-text-cyan",
     glyph: <CircleCheck size={24} aria-hidden />,
@@ -37,7 +37,7 @@ const looks: Record<
   error: {
     english: "Operational Error",
     spanish: "Error Operativo",
-    halo: "bg-rose-500",
+    halo: "[--halo:var(--color-rose-500)]",
     disc: "border-rose-400 bg-rose-950/40 text-rose-400",
     badge: "border-rose-500/20 bg-rose-950/40 text-rose-400",
     glyph: <CircleX size={24} aria-hidden />,
@@ -98,7 +98,7 @@ export function StatusMonitorPanel(props: {
         <div className="flex flex-col items-center py-2 text-center">
           <div className="relative">
             <div
-              className={`absolute -inset-1.5 animate-pulse rounded-full opacity-35 blur-md transition-colors duration-500 ${look.halo}`}
+              className={`halo-glow absolute -inset-7.5 animate-pulse rounded-full opacity-35 ${look.halo}`}
             />
             <div
               className={`relative flex h-12 w-12 items-center justify-center rounded-full border-2 transition-all duration-500 ${look.disc}`}
