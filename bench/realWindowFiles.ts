@@ -50,6 +50,16 @@ async function writeRandomFile(path: string, bytes: number): Promise<void> {
   await file.close();
 }
 
+/** Waits as long as a gigabyte's operation may take for the element `testId` to show `text`. */
+function waitLong(app: WorkspaceWindow, testId: string, text: string): Promise<true> {
+  return waitFor(
+    `"${text}" in ${testId}`,
+    async () => ((await app.textOf(testId).catch(() => undefined)) === text ? true : undefined),
+    600_000,
+    50,
+  );
+}
+
 async function waitForCompleteFile(home: AppHome, name: string, bytes: number): Promise<void> {
   await waitFor(
     `${name} written`,
@@ -92,7 +102,8 @@ try {
       await app.typeInto("PROTECTION PASSWORD", password);
       const encrypt = await measured(home.home, async () => {
         await app.press("ENCRYPT & DOWNLOAD");
-        await app.waitForText(
+        await waitLong(
+          app,
           "status-message",
           "File encrypted successfully. Use the Download Container button to save it.",
         );
@@ -107,7 +118,7 @@ try {
       await app.typeInto("PROTECTION PASSWORD", password);
       const decrypt = await measured(home.home, async () => {
         await app.press("DECRYPT & DOWNLOAD");
-        await app.waitForText("result-name", name);
+        await waitLong(app, "result-name", name);
       });
       const saveFile = await measured(home.home, async () => {
         await app.press("DOWNLOAD FILE");
