@@ -52,6 +52,50 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
   await session.closeApp(app, service);
 });
 
+test("a file over 32 MiB shows its progress as it is read, sealed, opened and saved, byte for byte", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  // Three read slices and a part, and as many pieces of the saved Blob.
+  const original = randomBytes(40 * 1024 * 1024 + 123);
+  const picked = join(home.root, "archive.tar");
+  await writeFile(picked, original);
+
+  // Every stage the status monitor's bar names, in the order shown.
+  await app.driver.executeScript(`
+    window.stagesShown = [];
+    new MutationObserver(() => {
+      const bar = document.querySelector("[data-testid=operation-progress]");
+      const stage = bar && bar.getAttribute("aria-label");
+      if (stage && window.stagesShown.at(-1) !== stage) window.stagesShown.push(stage);
+    }).observe(document.body, { subtree: true, childList: true, attributes: true });
+  `);
+  await app.runFileModule("ENCRYPT FILE", picked, "long haul 7");
+  await app.waitForStatus(encrypted);
+  await app.press("DOWNLOAD CONTAINER");
+  const container = await home.waitForDownload("archive.tar.hcipher");
+  expect(nodeOpenContainer(container, "long haul 7").content.equals(original)).toBe(true);
+
+  await app.runFileModule(
+    "DECRYPT FILE",
+    join(home.downloads, "archive.tar.hcipher"),
+    "long haul 7",
+  );
+  await app.waitForStatus(decrypted);
+  await app.press("DOWNLOAD FILE");
+  expect((await home.waitForDownload("archive.tar")).equals(original)).toBe(true);
+
+  expect(await app.driver.executeScript("return window.stagesShown")).toEqual([
+    "Reading the file",
+    "Encrypting",
+    "Preparing the download",
+    "Reading the file",
+    "Decrypting",
+    "Preparing the download",
+  ]);
+  expect(await app.driver.findElements(By.css("[data-testid=operation-progress]"))).toEqual([]);
+  await session.closeApp(app, service);
+});
+
 test("a stored name that tries to leave the download folder restores inside it", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
