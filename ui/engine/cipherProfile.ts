@@ -14,7 +14,19 @@ export interface SealedMessage {
   sealed: Uint8Array<ArrayBuffer>;
 }
 
-/** Draws a new salt, then a new IV, derives a new key and seals the plaintext under them. */
+/**
+ * Empties the buffer under `bytes` once the platform has taken its copy of them, which Web
+ * Cryptography does as an operation is called, so that a large file is not held twice while the
+ * platform works on it. Where buffers cannot be emptied, it stays until it is collected.
+ */
+function giveUp(bytes: Uint8Array<ArrayBuffer>): void {
+  (bytes.buffer as { transfer?: (length: number) => ArrayBuffer }).transfer?.(0);
+}
+
+/**
+ * Draws a new salt, then a new IV, derives a new key and seals the plaintext under them. The
+ * plaintext's buffer is given up: it is empty once this returns.
+ */
 export async function sealWithPassword(
   password: string,
   plaintext: Uint8Array<ArrayBuffer>,
@@ -22,15 +34,17 @@ export async function sealWithPassword(
   const salt = randomBytes(SALT_LENGTH);
   const iv = randomBytes(IV_LENGTH);
   const key = await deriveAesKey(password, salt);
-  const sealed = await globalThis.crypto.subtle.encrypt({ name: "AES-GCM", iv }, key, plaintext);
-  return { salt, iv, sealed: new Uint8Array(sealed) };
+  const sealing = globalThis.crypto.subtle.encrypt({ name: "AES-GCM", iv }, key, plaintext);
+  giveUp(plaintext);
+  return { salt, iv, sealed: new Uint8Array(await sealing) };
 }
 
 /**
  * Derives the key from the stored salt and opens the sealed bytes. Returns null when they do
  * not open: GCM cannot tell a wrong password from a changed bit, a body shorter than the tag or
  * an IV the cipher refuses, so neither can the caller. Exhausted memory (a RangeError) is not
- * a wrong password and keeps the platform's own message.
+ * a wrong password and keeps the platform's own message. The buffer under `sealed` (with the
+ * salt and IV, where they are views of it) is given up: it is empty once this returns.
  */
 export async function openWithPassword(
   password: string,
@@ -40,9 +54,9 @@ export async function openWithPassword(
 ): Promise<Uint8Array<ArrayBuffer> | null> {
   try {
     const key = await deriveAesKey(password, salt);
-    return new Uint8Array(
-      await globalThis.crypto.subtle.decrypt({ name: "AES-GCM", iv }, key, sealed),
-    );
+    const opening = globalThis.crypto.subtle.decrypt({ name: "AES-GCM", iv }, key, sealed);
+    giveUp(sealed);
+    return new Uint8Array(await opening);
   } catch (error) {
     if (error instanceof RangeError) throw error;
     return null;

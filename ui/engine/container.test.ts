@@ -2,7 +2,14 @@ import fc from "fast-check";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { nodeKey, openBytes } from "../../tests/vectors/nodeCipher";
 import { encodeContainerMetadata } from "./containerMetadata";
-import { decryptContainer, EngineError, encryptFileToContainer } from "./index";
+import {
+  decryptContainer,
+  EngineError,
+  encryptFileToContainer,
+  openContainerBytes,
+  readFileToSeal,
+  sealInnerPlaintext,
+} from "./index";
 
 const PASSWORD = "quay-side 7 ñ";
 const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
@@ -232,5 +239,44 @@ describe("a file whose content no longer matches its size", () => {
       name: "NotReadableError",
       message: "The file changed while it was being read.",
     });
+  });
+});
+
+describe("the bytes handed to the platform", () => {
+  /** Records the buffers given up, each checked to be given only after the platform call. */
+  function recordGivenUp(call: "encrypt" | "decrypt") {
+    const platform = vi.spyOn(globalThis.crypto.subtle, call);
+    const given: ArrayBuffer[] = [];
+    // Node has no ArrayBuffer transfer; this one records, and leaves the bytes as they are.
+    Object.defineProperty(ArrayBuffer.prototype, "transfer", {
+      configurable: true,
+      value(this: ArrayBuffer) {
+        expect(platform).toHaveBeenCalledTimes(1);
+        given.push(this);
+        return new ArrayBuffer(0);
+      },
+    });
+    return given;
+  }
+
+  afterEach(() => {
+    Reflect.deleteProperty(ArrayBuffer.prototype, "transfer");
+  });
+
+  it("are given up once the platform has its copy, so a file is not held twice", async () => {
+    const content = new Uint8Array([5, 6, 7]);
+    const inner = await readFileToSeal(new File([content], "n.bin"));
+    const sealedGiven = recordGivenUp("encrypt");
+    const [header, body] = await sealInnerPlaintext(inner, PASSWORD);
+    expect(sealedGiven).toHaveLength(1);
+    expect(sealedGiven[0]).toBe(inner.buffer);
+    vi.restoreAllMocks();
+
+    const container = new Uint8Array(Buffer.concat([header, body]));
+    const openedGiven = recordGivenUp("decrypt");
+    const opened = await openContainerBytes(container, PASSWORD);
+    expect(openedGiven).toHaveLength(1);
+    expect(openedGiven[0]).toBe(container.buffer);
+    expect([...opened.content]).toEqual([5, 6, 7]);
   });
 });

@@ -38,7 +38,10 @@ export function readContainer(file: Blob, onProgress?: ReadProgress) {
   return readBlobInto(file, new Uint8Array(file.size), 0, onProgress);
 }
 
-/** Opens a container judged by its content alone; the header is checked before any derivation. */
+/**
+ * Opens a container judged by its content alone; the header is checked before any derivation.
+ * The container's buffer is given up once a key is derived.
+ */
 export async function openContainerBytes(
   container: Uint8Array<ArrayBuffer>,
   password: string,

@@ -17,7 +17,7 @@ export function readFileToSeal(
 }
 
 /**
- * Seals what `readFileToSeal` read. The two parts are not joined: a caller that saves them hands
+ * Seals what `readFileToSeal` read, giving up its buffer. The two parts are not joined: a caller that saves them hands
  * both to one Blob, and a copy of the whole would cost the file's size again.
  */
 export async function sealInnerPlaintext(
