@@ -77,6 +77,41 @@ function bareRow(label: string, sizeMiB: number, ms: number, above: number): str
   );
 }
 
+/** Chooses a file in the shown module, keeping it for `timeEngineRead` (the module clears its input). */
+async function chooseAndKeep(app: WorkspaceWindow, path: string): Promise<void> {
+  await app.driver.executeScript(`
+    addEventListener("change", (event) => { window.benchFile = event.target.files?.[0]; },
+      { capture: true, once: true });
+  `);
+  await app.chooseFile(path);
+}
+
+/**
+ * What reading the chosen file costs the web engine alone, in the window's page: a timed read of
+ * it as 16 MiB slices four at a time into one buffer, as the engine reads it. No encryption needs
+ * less than this plus the bare page's cipher time.
+ */
+async function timeEngineRead(app: WorkspaceWindow): Promise<number> {
+  await app.driver.manage().setTimeouts({ script: 600_000 });
+  return (await app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const file = window.benchFile;
+    window.benchFile = undefined;
+    const target = new Uint8Array(file.size);
+    const slice = 16 * 1024 * 1024;
+    let next = 0;
+    async function reader() {
+      while (next < file.size) {
+        const start = next;
+        next = Math.min(file.size, start + slice);
+        target.set(new Uint8Array(await file.slice(start, next).arrayBuffer()), start);
+      }
+    }
+    const began = performance.now();
+    Promise.all([reader(), reader(), reader(), reader()]).then(() => done(performance.now() - began));
+  `)) as number;
+}
+
 function ratioRow(label: string, sizeMiB: number, windowMs: number, bareMs: number): string {
   return `${label.padEnd(8)} ${String(sizeMiB).padStart(4)} MiB  ${(windowMs / bareMs).toFixed(2)}x`;
 }
@@ -84,6 +119,7 @@ function ratioRow(label: string, sizeMiB: number, windowMs: number, bareMs: numb
 const screen = await startVirtualDisplay();
 const rows: string[] = [];
 const ratios: string[] = [];
+const floors: string[] = [];
 try {
   for (const sizeMiB of sizesMiB) {
     const home = await createAppHome();
@@ -98,7 +134,8 @@ try {
         bytes + 61 + `{"name":"${name}","type":"application/octet-stream"}`.length;
 
       await app.openModule("ENCRYPT FILE");
-      await app.chooseFile(picked);
+      await chooseAndKeep(app, picked);
+      const readMs = await timeEngineRead(app);
       await app.typeInto("PROTECTION PASSWORD", password);
       const encrypt = await measured(home.home, async () => {
         await app.press("ENCRYPT & DOWNLOAD");
@@ -133,10 +170,13 @@ try {
         `  ${(figures.above / bytes).toFixed(2).padStart(5)}x`;
       rows.push(row("encrypt", encrypt, 800), row("save container", saveContainer, 0));
       rows.push(row("decrypt", decrypt, 850), row("save restored file", saveFile, 0));
+      rows.push(bareRow("engine's own file read", sizeMiB, readMs, 0));
       rows.push(bareRow("bare page encrypt", sizeMiB, bare.encryptMs, bare.encryptPeakAboveBytes));
       rows.push(bareRow("bare page decrypt", sizeMiB, bare.decryptMs, bare.decryptPeakAboveBytes));
       ratios.push(ratioRow("encrypt", sizeMiB, encrypt.elapsed - 800, bare.encryptMs));
       ratios.push(ratioRow("decrypt", sizeMiB, decrypt.elapsed - 850, bare.decryptMs));
+      floors.push(ratioRow("encrypt", sizeMiB, encrypt.elapsed - 800, readMs + bare.encryptMs));
+      floors.push(ratioRow("decrypt", sizeMiB, decrypt.elapsed - 850, readMs + bare.decryptMs));
     } finally {
       await service.processes.stop();
       await home.remove();
@@ -152,3 +192,7 @@ console.log(
   "\nwindow less wait / bare page, same bytes and run (targets: time at most 1.5x, memory at most 3x the size)",
 );
 for (const row of ratios) console.log(row);
+console.log(
+  "\nwindow less wait / (engine's own file read + bare page), what the engine alone needs",
+);
+for (const row of floors) console.log(row);
