@@ -365,7 +365,7 @@ describe("file decryption", () => {
     expect(screen.getByRole("status")).toHaveTextContent("Descarga iniciada: Q3 report_.pdf");
   });
 
-  it("shows a missing stored name or type as empty and offers the container's name for saving", async () => {
+  it("shows a missing or empty stored name or type as empty and offers the container's name for saving", async () => {
     const downloads = recordDownloads();
     const { user } = renderWorkspace();
     const cases = [
@@ -376,6 +376,14 @@ describe("file decryption", () => {
         detail: "Type: text/plain | Original size: 0.0 KB",
         original: 'name not stored, offered as "notes"',
         saved: "notes",
+      },
+      {
+        metadata: '{"name":"","type":"text/plain"}',
+        container: "blank.hcipher",
+        shownName: "",
+        detail: "Type: text/plain | Original size: 0.0 KB",
+        original: '""',
+        saved: "blank",
       },
       {
         metadata: '{"name":"x.txt"}',

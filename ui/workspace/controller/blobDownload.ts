@@ -1,5 +1,5 @@
 import { followSave, type ShowProgress } from "./fileProgress";
-import { errorText } from "./moduleOperation";
+import { errorMessage, errorText } from "./moduleOperation";
 import { ProducedFile } from "./producedFile";
 import type { AddLog } from "./types";
 import type { ShowToast } from "./useToast";
@@ -31,7 +31,7 @@ async function shareFile(blob: Blob, name: string, addLog: AddLog, showToast: Sh
   } catch (error) {
     // A dismissed sheet ends the save silently.
     if (isAbort(error)) return true;
-    addLog("error", "Share failed: " + errorText(error));
+    addLog("error", "Share failed: " + errorMessage(error));
     return false;
   }
   addLog("info", "Shared file via system sheet: " + name);

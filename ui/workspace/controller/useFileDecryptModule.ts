@@ -59,9 +59,11 @@ export function useFileDecryptModule(services: OperationServices) {
         const save = restoredFileSave(result, file!.name);
         setDecryptedFileResult(result);
         setDecryptedFileSave(save);
-        const original = result.fileName
-          ? `"${result.fileName}"`
-          : `name not stored, offered as "${save.name}"`;
+        // An empty stored name is still a stored name; only a missing one is offered another.
+        const original =
+          result.fileName !== undefined
+            ? `"${result.fileName}"`
+            : `name not stored, offered as "${save.name}"`;
         return {
           statusMessage:
             "Container decrypted successfully. Use the Download File button to save it.",

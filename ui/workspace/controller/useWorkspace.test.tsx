@@ -178,6 +178,13 @@ describe("saving a produced blob", () => {
         downloaded: true,
       },
       {
+        // A failure without a message logs its empty message, not its name.
+        share: () => Promise.reject(new DOMException("", "NotAllowedError")),
+        log: ["info: Download started for file: photo.png", "error: Share failed: "],
+        toast: "Descarga iniciada: photo.png",
+        downloaded: true,
+      },
+      {
         share: async () => {},
         canShare: false,
         log: ["info: Download started for file: photo.png"],
