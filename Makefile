@@ -35,7 +35,7 @@ NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
   test-hcipher test-fuzz test-ui test-e2e test-app test-install test-webdriver fuzzers fuzz \
-  install package bench format format-check clean
+  install package bench format format-check lint clean
 
 deps: apt-deps node-deps
 
@@ -81,7 +81,7 @@ package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 test: build
-	$(MAKE) --no-print-directory format-check test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
+	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
 	  test-app test-install test-webdriver
 
 test-shell:
@@ -132,6 +132,10 @@ format:
 format-check:
 	npx prettier --check .
 	find shell native -name '*.cpp' -o -name '*.h' | xargs -r clang-format --dry-run --Werror
+
+# TypeScript's recommended rules everywhere, React's rules of hooks over the page.
+lint: node-deps
+	npx eslint --max-warnings 0 .
 
 clean:
 	rm -rf $(BUILD_DIR)

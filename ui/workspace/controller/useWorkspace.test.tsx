@@ -6,13 +6,13 @@ import {
   installBlobReading,
   recordDownloads,
   settle,
-  useFakeClock,
+  installFakeClock,
 } from "../testing/harness";
 import { useWorkspace, type WorkspaceController } from "./useWorkspace";
 
 beforeEach(() => {
   installBlobReading();
-  useFakeClock();
+  installFakeClock();
 });
 
 /** Starts an operation, applying its synchronous first steps, and hands back its end. */

@@ -36,15 +36,6 @@ export function installBlobReading() {
   Blob.prototype.arrayBuffer ??= function (this: Blob) {
     return readBlob<ArrayBuffer>((reader) => reader.readAsArrayBuffer(this));
   };
-  Blob.prototype.stream ??= function (this: Blob) {
-    const blob = this;
-    return new ReadableStream({
-      async start(controller) {
-        controller.enqueue(new Uint8Array(await blob.arrayBuffer()));
-        controller.close();
-      },
-    });
-  };
 }
 
 /** A download as the page started it: the link's target and name, and what it pointed to. */
@@ -81,7 +72,7 @@ export function recordDownloads() {
 }
 
 /** Fakes the timers only, so promises and the engine's real work still run. */
-export function useFakeClock() {
+export function installFakeClock() {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval"] });
   // Testing Library drains React's work with a zero timer and advances it only when it sees
   // Jest's clock; this lets it drive Vitest's.
@@ -93,7 +84,7 @@ export function useFakeClock() {
 /** Renders the whole workspace with fake timers and instant transitions. */
 export function renderWorkspace() {
   MotionGlobalConfig.skipAnimations = true;
-  useFakeClock();
+  installFakeClock();
   const user = userEvent.setup({ advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
   const view = render(<Workspace />);
   return { user, ...view };
