@@ -20,7 +20,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 APT_PACKAGES := \
-  build-essential cmake pkg-config clang-format \
+  build-essential cmake pkg-config clang-format clang-tidy \
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
   libssl-dev nlohmann-json3-dev libcli11-dev libglib2.0-dev clang libclang-rt-dev \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
@@ -35,7 +35,7 @@ NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
   test-hcipher test-fuzz test-ui test-e2e test-app test-install test-webdriver fuzzers fuzz \
-  install package bench format format-check lint clean
+  install package bench format format-check lint tidy clean
 
 deps: apt-deps node-deps
 
@@ -65,7 +65,8 @@ ui: node-deps
 
 # The root project builds the window into $(SHELL_BUILD) and hcipher into $(NATIVE_BUILD).
 shell: apt-deps ui
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) >/dev/null
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: deps ui shell
@@ -81,7 +82,7 @@ package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 test: build
-	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
+	$(MAKE) --no-print-directory format-check lint tidy test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
 	  test-app test-install test-webdriver
 
 test-shell:
@@ -136,6 +137,11 @@ format-check:
 # TypeScript's recommended rules everywhere, React's rules of hooks over the page.
 lint: node-deps
 	npx eslint --max-warnings 0 .
+
+# clang-tidy's checks of .clang-tidy over the programs' sources, with the build's compile commands.
+tidy:
+	@[ -f $(BUILD_DIR)/compile_commands.json ] || $(MAKE) --no-print-directory shell
+	find shell/src native/src -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -30,9 +30,7 @@ void add_common_options(CLI::App& command, CommandOptions& options, const std::s
   command.add_flag("-q,--quiet", options.quiet, "Show no progress and no \"Wrote\" line");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{
       "Encrypts files and texts with a password (AES-256-GCM, PBKDF2-HMAC-SHA-256), in the "
       "containers and text blocks of Harbor Cipher.\nThe password is asked on the terminal "
@@ -94,4 +92,18 @@ int main(int argc, char** argv) {
     return kFailure;
   }
   return std::fflush(stdout) == 0 ? 0 : kFailure;
+}
+
+}  // namespace
+
+// Nothing escapes: even a failure while the options are set up ends with a message and status 1.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  } catch (...) {
+    std::fputs("hcipher failed unexpectedly.\n", stderr);
+  }
+  return kFailure;
 }

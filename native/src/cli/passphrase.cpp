@@ -112,9 +112,9 @@ std::string read_first_line(const std::string& path) {
 }  // namespace
 
 std::string read_passphrase(const PassphraseSource& source, PassphraseUse use) {
-  const std::string password = source.file ? read_first_line(*source.file)
-                               : source.fd ? read_line(*source.fd)
-                                           : ask_on_terminal(use);
+  std::string password = source.file ? read_first_line(*source.file)
+                         : source.fd ? read_line(*source.fd)
+                                     : ask_on_terminal(use);
   if (password.empty()) throw std::runtime_error("The password is empty.");
   return password;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace hc {
@@ -36,7 +37,7 @@ void ProgressSource::draw() {
   const double seconds = std::chrono::duration<double>(last_draw_ - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
   const double left = rate > 0 && total_ > done_ ? static_cast<double>(total_ - done_) / rate : 0;
-  const auto whole_left = static_cast<unsigned long>(left + 0.5);
+  const auto whole_left = static_cast<unsigned long>(std::lround(left));
   std::fprintf(stderr, "\r\033[K%3u%%  %.1f MB/s  %lu:%02lu left",
                static_cast<unsigned>(total_ ? done_ * 100 / total_ : 100), rate / 1e6,
                whole_left / 60, whole_left % 60);

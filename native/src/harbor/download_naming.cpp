@@ -120,7 +120,7 @@ fs::path create_download_temp(const fs::path& folder) {
   std::random_device random;
   std::uniform_int_distribution<unsigned long long> draw;
   for (;;) {
-    const fs::path temp = folder / (".harbor-cipher-" + std::to_string(draw(random)) + ".part");
+    fs::path temp = folder / (".harbor-cipher-" + std::to_string(draw(random)) + ".part");
     if (create_exclusive(temp)) return temp;
   }
 }
