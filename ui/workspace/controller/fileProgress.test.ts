@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { followFileOperation, followSave, progressThresholdBytes } from "./fileProgress";
+import { followSave, progressThresholdBytes, withFileProgress } from "./fileProgress";
 import type { OperationProgress } from "./types";
 
 const large = progressThresholdBytes + 1;
@@ -12,23 +12,27 @@ function recorder() {
 afterEach(() => vi.useRealTimers());
 
 describe("progress of a file operation", () => {
-  it("shows nothing for a file of the threshold or less", () => {
+  it("shows nothing for a file of the threshold or less", async () => {
     const { shown, show } = recorder();
-    const progress = followFileOperation(progressThresholdBytes, "seal", show);
-    expect(progress.onRead).toBeUndefined();
-    progress.finish();
+    const onRead = await withFileProgress(
+      progressThresholdBytes,
+      "seal",
+      show,
+      async (given) => given,
+    );
+    expect(onRead).toBeUndefined();
     expect(followSave(progressThresholdBytes, show)).toBeUndefined();
     expect(shown).toEqual([]);
   });
 
   it("fills the bar with the read, then with the estimated cipher step, never reaching the end", async () => {
     const { shown, show } = recorder();
-    const progress = followFileOperation(large, "open", show);
-    progress.onRead!(large / 4, large);
-    progress.onRead!(large, large);
-    // Long enough for the rate sample and a few estimates.
-    await vi.waitFor(() => expect(shown.length).toBeGreaterThan(5), { timeout: 5000 });
-    progress.finish();
+    await withFileProgress(large, "open", show, async (onRead) => {
+      onRead!(large / 4, large);
+      onRead!(large, large);
+      // Long enough for the rate sample and a few estimates.
+      await vi.waitFor(() => expect(shown.length).toBeGreaterThan(5), { timeout: 5000 });
+    });
     const finished = shown.length;
     await new Promise((resolve) => setTimeout(resolve, 250));
 
@@ -46,9 +50,19 @@ describe("progress of a file operation", () => {
     }
     const percents = estimates.map((estimate) => estimate.percent);
     expect(percents).toEqual([...percents].sort((a, b) => a - b));
-    // Finishing clears the bar, and nothing is shown after it.
+    // The operation's end clears the bar, and nothing is shown after it.
     expect(shown.at(-1)).toBeNull();
     expect(shown).toHaveLength(finished);
+  });
+
+  it("clears the bar when the operation fails, passing its failure on", async () => {
+    const { shown, show } = recorder();
+    const failing = withFileProgress(large, "seal", show, async (onRead) => {
+      onRead!(large / 2, large);
+      throw new Error("The file changed while it was being read.");
+    });
+    await expect(failing).rejects.toThrow("The file changed while it was being read.");
+    expect(shown).toEqual([{ stage: "read", percent: 0 }, { stage: "read", percent: 20 }, null]);
   });
 
   it("follows a save up to its end, then clears the bar", () => {

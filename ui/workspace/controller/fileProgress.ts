@@ -31,24 +31,19 @@ function cipherRate(): Promise<number> {
   return measuredRate;
 }
 
-export interface FileProgress {
-  /** Given to the engine: how much of the file it has read. */
-  readonly onRead?: ReadProgress;
-  /** Ends the bar, whatever the outcome. */
-  readonly finish: () => void;
-}
-
 /**
- * Follows an encryption or decryption of a file of `size` bytes: the read as the engine reports
- * it, then the cipher step as estimated from the engine's rate, never reaching the end before
- * the engine is done.
+ * Runs an encryption or decryption of a file of `size` bytes, following it on the bar: the read
+ * as the engine reports it to the `onRead` it is given, then the cipher step as estimated from
+ * the engine's rate, never reaching the end before the engine is done. The bar ends with the
+ * operation, whatever its outcome.
  */
-export function followFileOperation(
+export async function withFileProgress<T>(
   size: number,
   stage: "seal" | "open",
   showAny: ShowProgress,
-): FileProgress {
-  if (size <= progressThresholdBytes) return { finish: () => {} };
+  operation: (onRead?: ReadProgress) => Promise<T>,
+): Promise<T> {
+  if (size <= progressThresholdBytes) return operation();
   // Each change redraws the workspace, which competes with the work itself on a small machine.
   let shown: OperationProgress | null = null;
   const show: ShowProgress = (progress) => {
@@ -71,21 +66,20 @@ export function followFileOperation(
     }, ESTIMATE_INTERVAL_MS);
   }
 
-  return {
-    onRead: (read, total) => {
+  try {
+    return await operation((read, total) => {
       if (finished) return;
       show({ stage: "read", percent: Math.floor((READ_PERCENT * read) / total) });
       if (read === total) {
         show({ stage, percent: READ_PERCENT });
         void estimateCipher();
       }
-    },
-    finish: () => {
-      finished = true;
-      clearInterval(timer);
-      show(null);
-    },
-  };
+    });
+  } finally {
+    finished = true;
+    clearInterval(timer);
+    show(null);
+  }
 }
 
 /** Follows making a produced file ready to save; null for a file too small to need it. */

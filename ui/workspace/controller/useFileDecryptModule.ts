@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { decryptContainerInWorker } from "./engineClient";
-import { followFileOperation } from "./fileProgress";
+import { withFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
@@ -43,17 +43,13 @@ export function useFileDecryptModule(services: OperationServices) {
       workDuringWait: true,
       obstacle: () => fileMemoryShortage(file!.size),
       work: async () => {
-        const progress = followFileOperation(file!.size, "open", services.setOperationProgress);
-        try {
-          const { content, ...metadata } = await decryptContainerInWorker(
-            file!,
-            password,
-            progress.onRead,
-          );
-          return { ...metadata, fileBlob: new ProducedFile([content], restoredSaveType) };
-        } finally {
-          progress.finish();
-        }
+        const { content, ...metadata } = await withFileProgress(
+          file!.size,
+          "open",
+          services.setOperationProgress,
+          (onRead) => decryptContainerInWorker(file!, password, onRead),
+        );
+        return { ...metadata, fileBlob: new ProducedFile([content], restoredSaveType) };
       },
       succeed: (result) => {
         const save = restoredFileSave(result, file!.name);

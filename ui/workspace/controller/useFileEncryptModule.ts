@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { CONTAINER_TYPE } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
-import { followFileOperation } from "./fileProgress";
+import { withFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
 import {
   runModuleOperation,
@@ -38,14 +38,10 @@ export function useFileEncryptModule(services: OperationServices) {
       waitMs: fileEncryptWaitMs,
       workDuringWait: true,
       obstacle: () => fileMemoryShortage(file!.size),
-      work: async () => {
-        const progress = followFileOperation(file!.size, "seal", services.setOperationProgress);
-        try {
-          return await encryptFileInWorker(file!, password, progress.onRead);
-        } finally {
-          progress.finish();
-        }
-      },
+      work: () =>
+        withFileProgress(file!.size, "seal", services.setOperationProgress, (onRead) =>
+          encryptFileInWorker(file!, password, onRead),
+        ),
       succeed: (container) => {
         const outputName = file!.name + ".hcipher";
         setEncryptedFileBlob(new ProducedFile(container, CONTAINER_TYPE));
