@@ -1,9 +1,8 @@
-import { stringTables, type StringTable } from "../presentation/catalogue";
+import { stringTables } from "../presentation/catalogue";
 import { AuditSideBlocks } from "../presentation/audit/AuditSideBlocks";
 import { Footer } from "../presentation/frame/Footer";
 import { LanguageSwitch } from "../presentation/frame/LanguageSwitch";
 import { ModuleArea } from "../presentation/frame/ModuleArea";
-import { moduleTitle } from "../presentation/frame/navigationEntries";
 import { NavigationSidebar } from "../presentation/frame/NavigationSidebar";
 import { Notification } from "../presentation/frame/Notification";
 import { PageGlows } from "../presentation/frame/PageGlows";
@@ -14,34 +13,24 @@ import { StatusBar } from "../presentation/frame/StatusBar";
 import { LogConsolePanel } from "../presentation/status/LogConsolePanel";
 import { PrivacyDialog } from "../presentation/status/PrivacyDialog";
 import { StatusMonitorPanel } from "../presentation/status/StatusMonitorPanel";
-import type { TabId } from "./controller/types";
+import { tabIds } from "./controller/types";
 import { useWorkspace } from "./controller/useWorkspace";
 import { CredentialsPanel } from "./credentials/CredentialsPanel";
-import { moduleCredentials } from "./credentials/moduleCredentials";
-import { ModuleHeaderActions } from "./ModuleHeaderActions";
-import { ModuleView } from "./ModuleView";
+import { moduleRegistry } from "./moduleRegistry";
 
-function subtitleOf(tab: TabId, t: StringTable): string {
-  switch (tab) {
-    case "text-encrypt":
-      return t.textEncryptSub;
-    case "text-decrypt":
-      return t.textDecryptSub;
-    case "file-encrypt":
-      return t.fileEncryptSub;
-    case "file-decrypt":
-      return t.fileDecryptSub;
-    case "technical":
-      return t.techSub;
-  }
-}
+const navigationEntries = tabIds.map((tab) => ({
+  tab,
+  label: moduleRegistry[tab].title,
+  glyph: moduleRegistry[tab].glyph,
+}));
 
 /** The single top-level component: owns all state and draws the whole page from it. */
 export function Workspace() {
   const w = useWorkspace();
   const { activeTab, language } = w;
   const t = stringTables[language];
-  const textModule = activeTab === "text-encrypt" || activeTab === "text-decrypt";
+  const entry = moduleRegistry[activeTab];
+  const screen = { w, t, language };
 
   return (
     <div className="relative flex min-h-screen flex-col overflow-hidden bg-linear-to-br/oklab from-[#0c0e1a] via-[#14192f] to-[#0c0e1a] font-sans text-slate-100">
@@ -51,37 +40,42 @@ export function Workspace() {
         <LanguageSwitch language={language} setLanguage={w.setLanguage} />
         <PageGlows />
         <div className="relative z-10 mx-auto flex w-full max-w-7xl flex-1 flex-col gap-6 p-6 lg:flex-row">
-          <NavigationSidebar activeTab={activeTab} setActiveTab={w.setActiveTab} t={t} />
+          <NavigationSidebar
+            entries={navigationEntries}
+            activeTab={activeTab}
+            setActiveTab={w.setActiveTab}
+            t={t}
+          />
           <div className="flex min-w-0 flex-1 flex-col gap-6">
             {w.isRestartNoticeOpen && <RestartNotice t={t} dismiss={w.dismissRestartNotice} />}
             <main className="cyber-panel flex min-h-[500px] flex-1 flex-col overflow-hidden rounded-2xl glow-cyan">
               <PanelHeader
-                title={moduleTitle(activeTab, t)}
-                subtitle={subtitleOf(activeTab, t)}
-                actions={<ModuleHeaderActions tab={activeTab} w={w} language={language} />}
+                title={entry.title(t).toUpperCase()}
+                subtitle={entry.subtitle(t)}
+                actions={entry.headerActions(screen)}
               />
               <div className="flex flex-1 flex-col overflow-hidden md:flex-row">
-                <ModuleArea viewKey={activeTab} centred={!textModule}>
-                  <ModuleView tab={activeTab} w={w} t={t} />
+                <ModuleArea viewKey={activeTab} centred={entry.centred}>
+                  {entry.view(screen)}
                 </ModuleArea>
                 <div
                   data-testid="side-column"
                   className="flex w-full flex-col justify-between gap-5 bg-slate-950/40 p-6 md:w-80 md:shrink-0"
                 >
                   <div className="flex flex-col gap-5">
-                    {activeTab === "technical" ? (
-                      <AuditSideBlocks language={language} />
-                    ) : (
+                    {entry.working ? (
                       <CredentialsPanel
                         moduleId={activeTab}
-                        credentials={moduleCredentials(activeTab, w, t, language)}
-                        applyGeneratedPassword={w.applyGeneratedPassword}
+                        module={entry.working.module(w)}
+                        action={entry.working.action}
                         language={language}
                         t={t}
                       />
+                    ) : (
+                      <AuditSideBlocks language={language} />
                     )}
                   </div>
-                  {activeTab !== "technical" && <PrivacyBadge language={language} />}
+                  {entry.working && <PrivacyBadge language={language} />}
                 </div>
               </div>
               <StatusBar language={language} />

@@ -1,9 +1,17 @@
+import type { LucideIcon } from "lucide-react";
 import type { TabId } from "../../workspace/controller/types";
 import type { StringTable } from "../catalogue";
 import { EncryptionStatusCard } from "./EncryptionStatusCard";
-import { navigationEntries } from "./navigationEntries";
+
+/** One module in the navigation, with the label that is also its panel's title. */
+export interface NavigationEntry {
+  readonly tab: TabId;
+  readonly label: (t: StringTable) => string;
+  readonly glyph: LucideIcon;
+}
 
 export function NavigationSidebar(props: {
+  entries: readonly NavigationEntry[];
   activeTab: TabId;
   setActiveTab: (tab: TabId) => void;
   t: StringTable;
@@ -15,7 +23,7 @@ export function NavigationSidebar(props: {
         {t.secureModules}
       </h2>
       <div className="flex gap-1.5 overflow-x-auto pb-2 scrollbar-none lg:flex-col lg:overflow-visible lg:pb-0">
-        {navigationEntries.map(({ tab, label, glyph: Glyph }) => {
+        {props.entries.map(({ tab, label, glyph: Glyph }) => {
           const selected = tab === props.activeTab;
           return (
             <button

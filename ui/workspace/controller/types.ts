@@ -41,6 +41,4 @@ export interface OperationProgress {
   readonly percent: number;
 }
 
-export type GeneratorMode = "encrypt-text" | "encrypt-file";
-
 export type AddLog = (type: LogType, message: string) => void;

@@ -5,6 +5,7 @@ import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
+import { useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileDecryptWaitMs = 850;
 
@@ -15,23 +16,22 @@ const restoredSaveType = "application/octet-stream";
 
 export function useFileDecryptModule(services: OperationServices) {
   const [fileToDecrypt, setFileToDecrypt] = useState<File | null>(null);
-  const [fileDecryptPassword, setFileDecryptPassword] = useState("");
-  const [showFileDecryptPassword, setShowFileDecryptPassword] = useState(false);
-  const [isDecryptingFile, setIsDecryptingFile] = useState(false);
+  const credentials = useModuleCredentials();
   const [decryptedFileResult, setDecryptedFileResult] = useState<RestoredFile | null>(null);
-  // Fixed when the result arrives, from the container it came from.
+  // What saving the result hands over: the stored name, or the one offered in its place; fixed
+  // when the result arrives, from the container it came from.
   const [decryptedFileSave, setDecryptedFileSave] = useState<RestoredFileSave | null>(null);
   const fileToDecryptRef = useRef<HTMLInputElement>(null);
 
   function runFileDecrypt(): Promise<void> {
     const file = fileToDecrypt;
-    const password = fileDecryptPassword;
+    const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
         [file === null, "Decryption cancelled: Select a protected (.hcipher) file first."],
         [password === "", "Decryption cancelled: Enter the decryption password."],
       ],
-      setBusy: setIsDecryptingFile,
+      setBusy: credentials.setBusy,
       begin: () => {
         setDecryptedFileResult(null);
         services.addLog(
@@ -78,25 +78,25 @@ export function useFileDecryptModule(services: OperationServices) {
   function resetFileDecrypt() {
     setFileToDecrypt(null);
     setDecryptedFileResult(null);
-    setFileDecryptPassword("");
+    credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToDecryptRef.current) fileToDecryptRef.current.value = "";
     services.addLog("info", "File decryption form reset.");
   }
 
-  return {
-    fileToDecrypt,
-    setFileToDecrypt,
-    fileDecryptPassword,
-    setFileDecryptPassword,
-    showFileDecryptPassword,
-    setShowFileDecryptPassword,
-    isDecryptingFile,
-    decryptedFileResult,
-    setDecryptedFileResult,
-    decryptedFileSave,
-    fileToDecryptRef,
-    runFileDecrypt,
-    resetFileDecrypt,
-  };
+  return workingModule(credentials, {
+    canRun: fileToDecrypt !== null && credentials.password !== "",
+    run: runFileDecrypt,
+    reset: resetFileDecrypt,
+    fields: {
+      fileToDecrypt,
+      setFileToDecrypt,
+      decryptedFileResult,
+      setDecryptedFileResult,
+      decryptedFileSave,
+      fileToDecryptRef,
+    },
+  });
 }
+
+export type FileDecryptModule = ReturnType<typeof useFileDecryptModule>;

@@ -10,27 +10,26 @@ import {
   type OperationServices,
 } from "./moduleOperation";
 import { ProducedFile } from "./producedFile";
+import { useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileEncryptWaitMs = 800;
 
 export function useFileEncryptModule(services: OperationServices) {
   const [fileToEncrypt, setFileToEncrypt] = useState<File | null>(null);
-  const [fileEncryptPassword, setFileEncryptPassword] = useState("");
-  const [showFileEncryptPassword, setShowFileEncryptPassword] = useState(false);
-  const [isEncryptingFile, setIsEncryptingFile] = useState(false);
+  const credentials = useModuleCredentials();
   const [encryptedFileBlob, setEncryptedFileBlob] = useState<ProducedFile | null>(null);
   const [encryptedFileName, setEncryptedFileName] = useState("");
   const fileToEncryptRef = useRef<HTMLInputElement>(null);
 
   function runFileEncrypt(): Promise<void> {
     const file = fileToEncrypt;
-    const password = fileEncryptPassword;
+    const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
         [file === null, "Encryption cancelled: Select a file first."],
         [password === "", "Encryption cancelled: Enter a protection password."],
       ],
-      setBusy: setIsEncryptingFile,
+      setBusy: credentials.setBusy,
       begin: () => {
         setEncryptedFileBlob(null);
         services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
@@ -62,25 +61,29 @@ export function useFileEncryptModule(services: OperationServices) {
   function resetFileEncrypt() {
     setFileToEncrypt(null);
     setEncryptedFileBlob(null);
-    setFileEncryptPassword("");
+    credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToEncryptRef.current) fileToEncryptRef.current.value = "";
     services.addLog("info", "File encryption form reset.");
   }
 
-  return {
-    fileToEncrypt,
-    setFileToEncrypt,
-    fileEncryptPassword,
-    setFileEncryptPassword,
-    showFileEncryptPassword,
-    setShowFileEncryptPassword,
-    isEncryptingFile,
-    encryptedFileBlob,
-    setEncryptedFileBlob,
-    encryptedFileName,
-    fileToEncryptRef,
-    runFileEncrypt,
-    resetFileEncrypt,
-  };
+  return workingModule(credentials, {
+    canRun: fileToEncrypt !== null && credentials.password !== "",
+    run: runFileEncrypt,
+    reset: resetFileEncrypt,
+    generatedPasswordLog: {
+      addLog: services.addLog,
+      message: "Secure password auto-generated for file encryption.",
+    },
+    fields: {
+      fileToEncrypt,
+      setFileToEncrypt,
+      encryptedFileBlob,
+      setEncryptedFileBlob,
+      encryptedFileName,
+      fileToEncryptRef,
+    },
+  });
 }
+
+export type FileEncryptModule = ReturnType<typeof useFileEncryptModule>;

@@ -3,26 +3,25 @@ import { decryptTextInWorker } from "./engineClient";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { useCopyFeedback } from "./useCopyFeedback";
 import { textWaitMs } from "./useTextEncryptModule";
+import { useModuleCredentials, workingModule } from "./workingModule";
 
 export function useTextDecryptModule(services: OperationServices) {
   const [encryptedInputText, setEncryptedInputText] = useState("");
-  const [textDecryptPassword, setTextDecryptPassword] = useState("");
-  const [showTextDecryptPassword, setShowTextDecryptPassword] = useState(false);
+  const credentials = useModuleCredentials();
   const [decryptedOutput, setDecryptedOutput] = useState("");
-  const [isDecryptingText, setIsDecryptingText] = useState(false);
   const [isCopiedDecrypted, flashCopiedDecrypted] = useCopyFeedback();
   // The hidden ".txt" chooser lives in the module view; the header's import button opens it.
   const ciphertextChooserRef = useRef<HTMLInputElement>(null);
 
   function runTextDecrypt(): Promise<void> {
     const block = encryptedInputText;
-    const password = textDecryptPassword;
+    const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
         [block.trim() === "", "Decryption cancelled: No ciphertext block provided."],
         [password === "", "Decryption cancelled: You must enter the password."],
       ],
-      setBusy: setIsDecryptingText,
+      setBusy: credentials.setBusy,
       // The previous result disappears as soon as a new attempt starts.
       begin: () => setDecryptedOutput(""),
       waitMs: textWaitMs,
@@ -66,26 +65,26 @@ export function useTextDecryptModule(services: OperationServices) {
 
   function resetTextDecrypt() {
     setEncryptedInputText("");
-    setTextDecryptPassword("");
+    credentials.setPassword("");
     setDecryptedOutput("");
     services.setSecurityStatus("idle");
     services.addLog("info", "Text decryption form reset.");
   }
 
-  return {
-    encryptedInputText,
-    setEncryptedInputText,
-    textDecryptPassword,
-    setTextDecryptPassword,
-    showTextDecryptPassword,
-    setShowTextDecryptPassword,
-    decryptedOutput,
-    isDecryptingText,
-    isCopiedDecrypted,
-    flashCopiedDecrypted,
-    ciphertextChooserRef,
-    runTextDecrypt,
-    importCiphertextFile,
-    resetTextDecrypt,
-  };
+  return workingModule(credentials, {
+    canRun: encryptedInputText.trim() !== "" && credentials.password !== "",
+    run: runTextDecrypt,
+    reset: resetTextDecrypt,
+    fields: {
+      encryptedInputText,
+      setEncryptedInputText,
+      decryptedOutput,
+      isCopiedDecrypted,
+      flashCopiedDecrypted,
+      ciphertextChooserRef,
+      importCiphertextFile,
+    },
+  });
 }
+
+export type TextDecryptModule = ReturnType<typeof useTextDecryptModule>;

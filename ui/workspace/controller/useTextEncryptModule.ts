@@ -7,28 +7,27 @@ import {
   type OperationServices,
 } from "./moduleOperation";
 import { useCopyFeedback } from "./useCopyFeedback";
+import { useModuleCredentials, workingModule } from "./workingModule";
 
 export const textWaitMs = 600;
 
 export function useTextEncryptModule(services: OperationServices) {
   const [plainTextToEncrypt, setPlainTextToEncrypt] = useState("");
-  const [textEncryptPassword, setTextEncryptPassword] = useState("");
-  const [showTextEncryptPassword, setShowTextEncryptPassword] = useState(false);
+  const credentials = useModuleCredentials();
   const [encryptedOutput, setEncryptedOutput] = useState("");
-  const [isEncryptingText, setIsEncryptingText] = useState(false);
   const [isCopiedText, flashCopiedText] = useCopyFeedback();
 
   // The text and password are those of the moment of the press; the earlier block stays shown
   // while the new one is made, and a failure leaves it in place.
   function runTextEncrypt(): Promise<void> {
     const text = plainTextToEncrypt;
-    const password = textEncryptPassword;
+    const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
         [text.trim() === "", "Encryption cancelled: No text to encrypt."],
         [password === "", "Encryption cancelled: You must enter a password."],
       ],
-      setBusy: setIsEncryptingText,
+      setBusy: credentials.setBusy,
       waitMs: textWaitMs,
       work: () => encryptTextInWorker(text, password),
       succeed: (block) => {
@@ -47,24 +46,28 @@ export function useTextEncryptModule(services: OperationServices) {
 
   function resetTextEncrypt() {
     setPlainTextToEncrypt("");
-    setTextEncryptPassword("");
+    credentials.setPassword("");
     setEncryptedOutput("");
     services.setSecurityStatus("idle");
     services.addLog("info", "Text encryption form reset.");
   }
 
-  return {
-    plainTextToEncrypt,
-    setPlainTextToEncrypt,
-    textEncryptPassword,
-    setTextEncryptPassword,
-    showTextEncryptPassword,
-    setShowTextEncryptPassword,
-    encryptedOutput,
-    isEncryptingText,
-    isCopiedText,
-    flashCopiedText,
-    runTextEncrypt,
-    resetTextEncrypt,
-  };
+  return workingModule(credentials, {
+    canRun: plainTextToEncrypt.trim() !== "" && credentials.password !== "",
+    run: runTextEncrypt,
+    reset: resetTextEncrypt,
+    generatedPasswordLog: {
+      addLog: services.addLog,
+      message: "Secure password auto-generated for text encryption.",
+    },
+    fields: {
+      plainTextToEncrypt,
+      setPlainTextToEncrypt,
+      encryptedOutput,
+      isCopiedText,
+      flashCopiedText,
+    },
+  });
 }
+
+export type TextEncryptModule = ReturnType<typeof useTextEncryptModule>;

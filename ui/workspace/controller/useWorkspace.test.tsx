@@ -35,32 +35,44 @@ describe("refused operations", () => {
   it("log only their 'cancelled' entry and leave status, results and busy flags alone", async () => {
     const { w, messages } = renderController();
     const cases: Array<[(w: WorkspaceController) => void, () => Promise<void>, string]> = [
-      [() => {}, () => w().runTextEncrypt(), "Encryption cancelled: No text to encrypt."],
       [
-        (c) => c.setPlainTextToEncrypt(" text "),
-        () => w().runTextEncrypt(),
+        () => {},
+        () => w().modules["text-encrypt"].run(),
+        "Encryption cancelled: No text to encrypt.",
+      ],
+      [
+        (c) => c.modules["text-encrypt"].fields.setPlainTextToEncrypt(" text "),
+        () => w().modules["text-encrypt"].run(),
         "Encryption cancelled: You must enter a password.",
       ],
-      [() => {}, () => w().runTextDecrypt(), "Decryption cancelled: No ciphertext block provided."],
       [
-        (c) => c.setEncryptedInputText("block"),
-        () => w().runTextDecrypt(),
+        () => {},
+        () => w().modules["text-decrypt"].run(),
+        "Decryption cancelled: No ciphertext block provided.",
+      ],
+      [
+        (c) => c.modules["text-decrypt"].fields.setEncryptedInputText("block"),
+        () => w().modules["text-decrypt"].run(),
         "Decryption cancelled: You must enter the password.",
       ],
-      [() => {}, () => w().runFileEncrypt(), "Encryption cancelled: Select a file first."],
       [
-        (c) => c.setFileToEncrypt(new File(["x"], "x.bin")),
-        () => w().runFileEncrypt(),
+        () => {},
+        () => w().modules["file-encrypt"].run(),
+        "Encryption cancelled: Select a file first.",
+      ],
+      [
+        (c) => c.modules["file-encrypt"].fields.setFileToEncrypt(new File(["x"], "x.bin")),
+        () => w().modules["file-encrypt"].run(),
         "Encryption cancelled: Enter a protection password.",
       ],
       [
         () => {},
-        () => w().runFileDecrypt(),
+        () => w().modules["file-decrypt"].run(),
         "Decryption cancelled: Select a protected (.hcipher) file first.",
       ],
       [
-        (c) => c.setFileToDecrypt(new File(["x"], "x.hcipher")),
-        () => w().runFileDecrypt(),
+        (c) => c.modules["file-decrypt"].fields.setFileToDecrypt(new File(["x"], "x.hcipher")),
+        () => w().modules["file-decrypt"].run(),
         "Decryption cancelled: Enter the decryption password.",
       ],
     ];
@@ -71,10 +83,10 @@ describe("refused operations", () => {
       expect(messages()[0]).toBe("error: " + message);
       expect(w().securityStatus).toBe("secure");
       expect([
-        w().isEncryptingText,
-        w().isDecryptingText,
-        w().isEncryptingFile,
-        w().isDecryptingFile,
+        w().modules["text-encrypt"].busy,
+        w().modules["text-decrypt"].busy,
+        w().modules["file-encrypt"].busy,
+        w().modules["file-decrypt"].busy,
       ]).toEqual([false, false, false, false]);
     }
   });
@@ -216,15 +228,18 @@ describe("saving a produced blob", () => {
 describe("generated passwords", () => {
   it("fill only the chosen module's password and show it", () => {
     const { w, messages } = renderController();
-    act(() => w().setTextEncryptPassword("typed"));
-    act(() => w().applyGeneratedPassword("encrypt-file"));
-    expect(w().fileEncryptPassword).toHaveLength(16);
-    expect(w().showFileEncryptPassword).toBe(true);
-    expect([w().textEncryptPassword, w().showTextEncryptPassword]).toEqual(["typed", false]);
+    act(() => w().modules["text-encrypt"].setPassword("typed"));
+    act(() => w().modules["file-encrypt"].generatePassword!());
+    expect(w().modules["file-encrypt"].password).toHaveLength(16);
+    expect(w().modules["file-encrypt"].passwordVisible).toBe(true);
+    expect([
+      w().modules["text-encrypt"].password,
+      w().modules["text-encrypt"].passwordVisible,
+    ]).toEqual(["typed", false]);
     expect(messages()[0]).toBe("info: Secure password auto-generated for file encryption.");
-    act(() => w().applyGeneratedPassword("encrypt-text"));
-    expect(w().textEncryptPassword).not.toBe("typed");
-    expect(w().showTextEncryptPassword).toBe(true);
+    act(() => w().modules["text-encrypt"].generatePassword!());
+    expect(w().modules["text-encrypt"].password).not.toBe("typed");
+    expect(w().modules["text-encrypt"].passwordVisible).toBe(true);
     expect(messages()[0]).toBe("info: Secure password auto-generated for text encryption.");
   });
 });
@@ -234,15 +249,15 @@ describe("file operations", () => {
     const { w, messages } = renderController();
     const photo = new File(["picture bytes"], "photo.png", { type: "image/png" });
     act(() => {
-      w().setFileToEncrypt(photo);
-      w().setFileEncryptPassword("pw");
+      w().modules["file-encrypt"].fields.setFileToEncrypt(photo);
+      w().modules["file-encrypt"].setPassword("pw");
     });
-    const encrypting = start(() => w().runFileEncrypt());
+    const encrypting = start(() => w().modules["file-encrypt"].run());
     expect(messages()[0]).toBe('info: Starting compression and encryption of "photo.png"...');
     await advance(800);
-    await settle(() => !w().isEncryptingFile);
+    await settle(() => !w().modules["file-encrypt"].busy);
     await act(() => encrypting);
-    expect(w().encryptedFileName).toBe("photo.png.hcipher");
+    expect(w().modules["file-encrypt"].fields.encryptedFileName).toBe("photo.png.hcipher");
     expect(messages()[0]).toBe(
       'success: File "photo.png" encrypted successfully into "photo.png.hcipher".',
     );
@@ -250,18 +265,21 @@ describe("file operations", () => {
       "File encrypted successfully. Use the Download Container button to save it.",
     );
 
-    const container = new File([await w().encryptedFileBlob!.blob()], "photo.png.hcipher");
+    const container = new File(
+      [await w().modules["file-encrypt"].fields.encryptedFileBlob!.blob()],
+      "photo.png.hcipher",
+    );
     for (const [password, outcome] of [
       ["wrong", "error"],
       ["pw", "secure"],
     ] as const) {
       act(() => {
-        w().setFileToDecrypt(container);
-        w().setFileDecryptPassword(password);
+        w().modules["file-decrypt"].fields.setFileToDecrypt(container);
+        w().modules["file-decrypt"].setPassword(password);
       });
-      const decrypting = start(() => w().runFileDecrypt());
+      const decrypting = start(() => w().modules["file-decrypt"].run());
       await advance(850);
-      await settle(() => !w().isDecryptingFile);
+      await settle(() => !w().modules["file-decrypt"].busy);
       await act(() => decrypting);
       expect(w().securityStatus).toBe(outcome);
     }
@@ -271,7 +289,9 @@ describe("file operations", () => {
     expect(messages()[0]).toBe(
       'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
     );
-    expect(await (await w().decryptedFileResult!.fileBlob.blob()).text()).toBe("picture bytes");
+    expect(
+      await (await w().modules["file-decrypt"].fields.decryptedFileResult!.fileBlob.blob()).text(),
+    ).toBe("picture bytes");
   });
 });
 
@@ -296,19 +316,19 @@ describe("memory check before file operations", () => {
     const cases: Array<[() => void, () => Promise<void>, number, string]> = [
       [
         () => {
-          w().setFileToEncrypt(hugeFile("film.mkv"));
-          w().setFileEncryptPassword("pw");
+          w().modules["file-encrypt"].fields.setFileToEncrypt(hugeFile("film.mkv"));
+          w().modules["file-encrypt"].setPassword("pw");
         },
-        () => w().runFileEncrypt(),
+        () => w().modules["file-encrypt"].run(),
         800,
         'info: Starting compression and encryption of "film.mkv"...',
       ],
       [
         () => {
-          w().setFileToDecrypt(hugeFile("film.mkv.hcipher"));
-          w().setFileDecryptPassword("pw");
+          w().modules["file-decrypt"].fields.setFileToDecrypt(hugeFile("film.mkv.hcipher"));
+          w().modules["file-decrypt"].setPassword("pw");
         },
-        () => w().runFileDecrypt(),
+        () => w().modules["file-decrypt"].run(),
         850,
         'info: Opening secure container and deriving keys for "film.mkv.hcipher"...',
       ],
@@ -326,12 +346,18 @@ describe("memory check before file operations", () => {
       expect(w().securityStatus).toBe("error");
       expect(w().statusMessage).toBe(tooLarge);
       expect(messages().slice(0, 2)).toEqual(["error: " + tooLarge, opening]);
-      expect([w().isEncryptingFile, w().isDecryptingFile]).toEqual([false, false]);
+      expect([w().modules["file-encrypt"].busy, w().modules["file-decrypt"].busy]).toEqual([
+        false,
+        false,
+      ]);
       answer.mockClear();
     }
     expect(importKey).not.toHaveBeenCalled();
     expect(read).not.toHaveBeenCalled();
-    expect([w().encryptedFileBlob, w().decryptedFileResult]).toEqual([null, null]);
+    expect([
+      w().modules["file-encrypt"].fields.encryptedFileBlob,
+      w().modules["file-decrypt"].fields.decryptedFileResult,
+    ]).toEqual([null, null]);
   });
 
   it("goes ahead when the shell gives no usable answer", async () => {
@@ -341,12 +367,12 @@ describe("memory check before file operations", () => {
     );
     const { w, messages } = renderController();
     act(() => {
-      w().setFileToEncrypt(new File(["small"], "small.txt"));
-      w().setFileEncryptPassword("pw");
+      w().modules["file-encrypt"].fields.setFileToEncrypt(new File(["small"], "small.txt"));
+      w().modules["file-encrypt"].setPassword("pw");
     });
-    const running = start(() => w().runFileEncrypt());
+    const running = start(() => w().modules["file-encrypt"].run());
     await advance(800);
-    await settle(() => !w().isEncryptingFile);
+    await settle(() => !w().modules["file-encrypt"].busy);
     await act(() => running);
     expect(w().securityStatus).toBe("secure");
     expect(messages()[0]).toBe(

@@ -1,9 +1,8 @@
 import { useState } from "react";
-import { generatePassword } from "../../engine";
 import { createBlobSaver } from "./blobDownload";
 import { writeClipboardText } from "./clipboard";
 import type { OperationServices } from "./moduleOperation";
-import type { GeneratorMode, LanguageCode, TabId } from "./types";
+import type { LanguageCode, TabId, WorkingTabId } from "./types";
 import { useActivityLog } from "./useActivityLog";
 import { useFileDecryptModule } from "./useFileDecryptModule";
 import { useFileEncryptModule } from "./useFileEncryptModule";
@@ -12,6 +11,7 @@ import { useOperationStatus } from "./useOperationStatus";
 import { useTextDecryptModule } from "./useTextDecryptModule";
 import { useTextEncryptModule } from "./useTextEncryptModule";
 import { useToast } from "./useToast";
+import type { WorkingModule } from "./workingModule";
 
 export const secureBlockFileName = "harbor-cipher-secure-block.txt";
 
@@ -31,20 +31,23 @@ export function useWorkspace() {
     setStatusMessage: status.setStatusMessage,
     setOperationProgress: status.setOperationProgress,
   };
-  const textEncrypt = useTextEncryptModule(services);
-  const textDecrypt = useTextDecryptModule(services);
-  const fileEncrypt = useFileEncryptModule(services);
-  const fileDecrypt = useFileDecryptModule(services);
+  // The controllers of the working modules, by tab identifier.
+  const modules = {
+    "text-encrypt": useTextEncryptModule(services),
+    "text-decrypt": useTextDecryptModule(services),
+    "file-encrypt": useFileEncryptModule(services),
+    "file-decrypt": useFileDecryptModule(services),
+  } satisfies Record<WorkingTabId, WorkingModule<unknown>>;
 
   const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
 
   function copyToClipboard(text: string, isDecrypted: boolean) {
     writeClipboardText(text);
     if (isDecrypted) {
-      textDecrypt.flashCopiedDecrypted();
+      modules["text-decrypt"].fields.flashCopiedDecrypted();
       log.addLog("info", "Decrypted text copied to clipboard.");
     } else {
-      textEncrypt.flashCopiedText();
+      modules["text-encrypt"].fields.flashCopiedText();
       log.addLog("info", "Ciphertext copied to clipboard.");
     }
   }
@@ -52,19 +55,6 @@ export function useWorkspace() {
   function downloadTextAsFile(text: string): Promise<void> {
     const blob = new Blob([text], { type: "text/plain;charset=utf-8" });
     return triggerBlobDownload(blob, secureBlockFileName);
-  }
-
-  function applyGeneratedPassword(mode: GeneratorMode) {
-    const password = generatePassword();
-    if (mode === "encrypt-text") {
-      textEncrypt.setTextEncryptPassword(password);
-      textEncrypt.setShowTextEncryptPassword(true);
-      log.addLog("info", "Secure password auto-generated for text encryption.");
-    } else {
-      fileEncrypt.setFileEncryptPassword(password);
-      fileEncrypt.setShowFileEncryptPassword(true);
-      log.addLog("info", "Secure password auto-generated for file encryption.");
-    }
   }
 
   return {
@@ -86,12 +76,10 @@ export function useWorkspace() {
     triggerBlobDownload,
     copyToClipboard,
     downloadTextAsFile,
-    applyGeneratedPassword,
-    ...textEncrypt,
-    ...textDecrypt,
-    ...fileEncrypt,
-    ...fileDecrypt,
+    modules,
   };
 }
 
 export type WorkspaceController = ReturnType<typeof useWorkspace>;
+
+export type WorkingModules = WorkspaceController["modules"];

@@ -1,10 +1,8 @@
 import { FileKey } from "lucide-react";
-import type { RefObject } from "react";
 import { forTable, type StringTable } from "../../presentation/catalogue";
 import type { SavableFile } from "../controller/blobDownload";
-import type { RestoredFile } from "../controller/producedFile";
-import type { RestoredFileSave } from "../controller/restoredFileSave";
 import type { AddLog } from "../controller/types";
+import type { FileDecryptModule } from "../controller/useFileDecryptModule";
 import { FieldLabel } from "./FieldLabel";
 import { containerDetail, restoredFileDetail, takenFileLog } from "./fileModules/detailLines";
 import { DropZone, type FileSource } from "./fileModules/DropZone";
@@ -18,23 +16,18 @@ const takenLogPrefix: Readonly<Record<FileSource, string>> = {
 
 export function FileDecryptView(props: {
   t: StringTable;
-  fileToDecrypt: File | null;
-  setFileToDecrypt: (file: File | null) => void;
-  decryptedFileResult: RestoredFile | null;
-  /** What saving the result hands over: the stored name, or the one offered in its place. */
-  decryptedFileSave: RestoredFileSave | null;
-  fileToDecryptRef: RefObject<HTMLInputElement | null>;
+  module: FileDecryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
-  resetFileDecrypt: () => void;
   addLog: AddLog;
-  setDecryptedFileResult: (result: RestoredFile | null) => void;
 }) {
-  const { t, fileToDecrypt, decryptedFileResult: result } = props;
+  const { t } = props;
+  const m = props.module.fields;
+  const { fileToDecrypt, decryptedFileResult: result } = m;
 
   // Any file is taken: whether it is a container is for the decryption to find out.
   function takeFile(file: File, source: FileSource) {
-    props.setFileToDecrypt(file);
-    props.setDecryptedFileResult(null);
+    m.setFileToDecrypt(file);
+    m.setDecryptedFileResult(null);
     props.addLog("info", takenFileLog(takenLogPrefix[source], file));
   }
 
@@ -45,7 +38,7 @@ export function FileDecryptView(props: {
         t={t}
         look={purpleLook}
         chooserId="file-to-decrypt"
-        chooserRef={props.fileToDecryptRef}
+        chooserRef={m.fileToDecryptRef}
         accept=".hcipher"
         empty={{
           glyph: FileKey,
@@ -69,7 +62,7 @@ export function FileDecryptView(props: {
           }
         }
         takeFile={takeFile}
-        remove={props.resetFileDecrypt}
+        remove={props.module.reset}
       />
       {result && (
         <FileResultPanel
@@ -80,11 +73,11 @@ export function FileDecryptView(props: {
           leftEdge
           saveCaption={t.downloadFile}
           save={() => {
-            const save = props.decryptedFileSave;
+            const save = m.decryptedFileSave;
             if (save) props.triggerBlobDownload(save.file, save.name);
           }}
           againCaption={t.decryptAnother}
-          again={props.resetFileDecrypt}
+          again={props.module.reset}
         />
       )}
     </div>

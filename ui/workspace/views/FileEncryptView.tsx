@@ -1,9 +1,8 @@
 import { CloudUpload, FileText } from "lucide-react";
-import type { RefObject } from "react";
 import { forTable, type StringTable } from "../../presentation/catalogue";
 import type { SavableFile } from "../controller/blobDownload";
-import type { ProducedFile } from "../controller/producedFile";
 import type { AddLog } from "../controller/types";
+import type { FileEncryptModule } from "../controller/useFileEncryptModule";
 import { FieldLabel } from "./FieldLabel";
 import { fileToEncryptDetail, takenFileLog } from "./fileModules/detailLines";
 import { DropZone, type FileSource } from "./fileModules/DropZone";
@@ -17,22 +16,18 @@ const takenLogPrefix: Readonly<Record<FileSource, string>> = {
 
 export function FileEncryptView(props: {
   t: StringTable;
-  fileToEncrypt: File | null;
-  setFileToEncrypt: (file: File | null) => void;
-  encryptedFileBlob: ProducedFile | null;
-  encryptedFileName: string;
-  fileToEncryptRef: RefObject<HTMLInputElement | null>;
+  module: FileEncryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
-  resetFileEncrypt: () => void;
   addLog: AddLog;
-  setEncryptedFileBlob: (file: ProducedFile | null) => void;
 }) {
-  const { t, fileToEncrypt, encryptedFileBlob } = props;
+  const { t } = props;
+  const m = props.module.fields;
+  const { fileToEncrypt, encryptedFileBlob } = m;
 
   // A new file replaces the result but keeps the password and the status.
   function takeFile(file: File, source: FileSource) {
-    props.setFileToEncrypt(file);
-    props.setEncryptedFileBlob(null);
+    m.setFileToEncrypt(file);
+    m.setEncryptedFileBlob(null);
     props.addLog("info", takenFileLog(takenLogPrefix[source], file));
   }
 
@@ -43,7 +38,7 @@ export function FileEncryptView(props: {
         t={t}
         look={cyanLook}
         chooserId="file-to-encrypt"
-        chooserRef={props.fileToEncryptRef}
+        chooserRef={m.fileToEncryptRef}
         accept="image/*"
         empty={{
           glyph: CloudUpload,
@@ -67,18 +62,18 @@ export function FileEncryptView(props: {
           }
         }
         takeFile={takeFile}
-        remove={props.resetFileEncrypt}
+        remove={props.module.reset}
       />
       {encryptedFileBlob && (
         <FileResultPanel
           heading={t.fileEncryptSuccess}
           sentence={t.fileEncryptSuccessSub}
-          name={props.encryptedFileName}
+          name={m.encryptedFileName}
           leftEdge={false}
           saveCaption={t.downloadContainer}
-          save={() => props.triggerBlobDownload(encryptedFileBlob, props.encryptedFileName)}
+          save={() => props.triggerBlobDownload(encryptedFileBlob, m.encryptedFileName)}
           againCaption={t.encryptAnother}
-          again={props.resetFileEncrypt}
+          again={props.module.reset}
         />
       )}
     </div>

@@ -1,50 +1,46 @@
-import type { RefObject } from "react";
 import type { StringTable } from "../../presentation/catalogue";
+import type { TextDecryptModule } from "../controller/useTextDecryptModule";
 import { CopyResultButton } from "./CopyResultButton";
 import { ModuleTextArea } from "./ModuleTextArea";
 import { TextResultPanel } from "./TextResultPanel";
 
 export function TextDecryptView(props: {
   t: StringTable;
-  encryptedInputText: string;
-  setEncryptedInputText: (text: string) => void;
-  decryptedOutput: string;
-  isCopiedDecrypted: boolean;
+  module: TextDecryptModule;
   copyToClipboard: (text: string, isDecrypted: boolean) => void;
-  ciphertextChooserRef: RefObject<HTMLInputElement | null>;
-  importCiphertextFile: (chooser: HTMLInputElement) => void;
 }) {
   const { t } = props;
+  const m = props.module.fields;
   return (
     <div className="flex flex-1 flex-col gap-4">
       <input
-        ref={props.ciphertextChooserRef}
+        ref={m.ciphertextChooserRef}
         data-testid="ciphertext-chooser"
         type="file"
         accept=".txt"
         hidden
-        onChange={(event) => props.importCiphertextFile(event.currentTarget)}
+        onChange={(event) => m.importCiphertextFile(event.currentTarget)}
       />
       <div className="flex flex-1 flex-col">
         <ModuleTextArea
           id="ciphertext-to-decrypt"
           label={t.ciphertextLabel}
           placeholder={t.ciphertextPlace}
-          value={props.encryptedInputText}
-          setValue={props.setEncryptedInputText}
+          value={m.encryptedInputText}
+          setValue={m.setEncryptedInputText}
           textSize="text-xs"
         />
       </div>
-      {props.decryptedOutput !== "" && (
+      {m.decryptedOutput !== "" && (
         <TextResultPanel
           heading={t.decryptSuccess}
           leftEdge
           buttons={
             <CopyResultButton
-              isCopied={props.isCopiedDecrypted}
+              isCopied={m.isCopiedDecrypted}
               caption={t.copyPlain}
               t={t}
-              onClick={() => props.copyToClipboard(props.decryptedOutput, true)}
+              onClick={() => props.copyToClipboard(m.decryptedOutput, true)}
             />
           }
         >
@@ -54,7 +50,7 @@ export function TextDecryptView(props: {
             data-testid="decrypted-output"
             className="max-h-48 overflow-y-auto rounded-lg bg-slate-950 p-3 font-sans text-sm break-words whitespace-pre-wrap text-slate-200 scrollbar-thin"
           >
-            {props.decryptedOutput}
+            {m.decryptedOutput}
           </div>
         </TextResultPanel>
       )}

@@ -1,5 +1,6 @@
 import { Download } from "lucide-react";
 import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { TextEncryptModule } from "../controller/useTextEncryptModule";
 import { CopyResultButton } from "./CopyResultButton";
 import { ModuleTextArea } from "./ModuleTextArea";
 import { ResultButton } from "./ResultButton";
@@ -7,14 +8,12 @@ import { TextResultPanel } from "./TextResultPanel";
 
 export function TextEncryptView(props: {
   t: StringTable;
-  plainTextToEncrypt: string;
-  setPlainTextToEncrypt: (text: string) => void;
-  encryptedOutput: string;
-  isCopiedText: boolean;
+  module: TextEncryptModule;
   copyToClipboard: (text: string, isDecrypted: boolean) => void;
   downloadTextAsFile: (text: string) => void;
 }) {
   const { t } = props;
+  const m = props.module.fields;
   return (
     <div className="flex flex-1 flex-col gap-4">
       <div className="flex flex-1 flex-col">
@@ -22,34 +21,34 @@ export function TextEncryptView(props: {
           id="plaintext-to-encrypt"
           label={t.plaintextLabel}
           placeholder={t.plaintextPlace}
-          value={props.plainTextToEncrypt}
-          setValue={props.setPlainTextToEncrypt}
+          value={m.plainTextToEncrypt}
+          setValue={m.setPlainTextToEncrypt}
           textSize="text-sm"
         />
         <div className="mt-2 flex justify-between font-mono text-[10px] text-slate-500">
           {/* The length in UTF-16 code units, as the field itself counts. */}
           <span data-testid="character-count">
-            {forTable(t, "Characters", "Caracteres")}: {props.plainTextToEncrypt.length}
+            {forTable(t, "Characters", "Caracteres")}: {m.plainTextToEncrypt.length}
           </span>
           <span>{t.algorithm}: AES-GCM-256</span>
         </div>
       </div>
-      {props.encryptedOutput !== "" && (
+      {m.encryptedOutput !== "" && (
         <TextResultPanel
           heading={t.encryptSuccess}
           leftEdge={false}
           buttons={
             <>
               <CopyResultButton
-                isCopied={props.isCopiedText}
+                isCopied={m.isCopiedText}
                 caption={t.copyCipher}
                 t={t}
-                onClick={() => props.copyToClipboard(props.encryptedOutput, false)}
+                onClick={() => props.copyToClipboard(m.encryptedOutput, false)}
               />
               <ResultButton
                 glyph={Download}
                 caption={t.downloadTxt}
-                onClick={() => props.downloadTextAsFile(props.encryptedOutput)}
+                onClick={() => props.downloadTextAsFile(m.encryptedOutput)}
               />
             </>
           }
@@ -60,7 +59,7 @@ export function TextEncryptView(props: {
             data-testid="encrypted-output"
             className="max-h-36 overflow-auto rounded-lg bg-slate-950 p-3 font-mono text-[11px] text-cyan-300 scrollbar-thin"
           >
-            {props.encryptedOutput}
+            {m.encryptedOutput}
           </pre>
         </TextResultPanel>
       )}
