@@ -207,9 +207,36 @@ describe("module switch", () => {
   it("lets the old view fade out upwards before the new one fades in from below", async () => {
     const page = await built.open();
     // What the area holds, sampled until the new view has fully entered.
-    const frames = await page.evaluate(async () => {
+    const { frames, removed, added } = await page.evaluate(async () => {
       const area = document.querySelector('[data-testid="module-area"]')!;
       const samples: Array<Array<{ view: string; opacity: number; y: number }>> = [];
+      // Sampling by timer can miss the ends of a transition on a busy machine, so the leaving
+      // view's last state and the entering view's first are also taken as the nodes leave and
+      // join the area.
+      const changes = {
+        removed: [] as Array<{ opacity: number; y: number }>,
+        added: [] as (typeof samples)[number],
+      };
+      new MutationObserver((records) => {
+        for (const record of records) {
+          for (const node of record.removedNodes) {
+            const style = (node as HTMLElement).style;
+            changes.removed.push({
+              // Motion writes its values inline; a missing one must not read as 0.
+              opacity: style.opacity === "" ? NaN : Number(style.opacity),
+              y: new DOMMatrix(style.transform).m42,
+            });
+          }
+          for (const node of record.addedNodes) {
+            const style = getComputedStyle(node as Element);
+            changes.added.push({
+              view: (node as Element).querySelector("h2, label")?.textContent ?? "",
+              opacity: Number(style.opacity),
+              y: new DOMMatrix(style.transform).m42,
+            });
+          }
+        }
+      }).observe(area, { childList: true });
       document.querySelectorAll<HTMLButtonElement>("nav button")[4]!.click();
       const start = performance.now();
       for (let done = false; !done && performance.now() - start < 5000;) {
@@ -225,15 +252,17 @@ describe("module switch", () => {
         samples.push(views);
         done = views.length === 1 && views[0]!.view.startsWith("CRYPTO") && views[0]!.opacity === 1;
       }
-      return samples;
+      return { frames: samples, ...changes };
     });
 
     expect(frames.every((views) => views.length === 1)).toBe(true);
     const shown = frames.map(([view]) => view!);
     const firstNew = shown.findIndex((view) => view.view !== "PLAINTEXT TO ENCRYPT");
     expect(firstNew).toBeGreaterThan(0);
-    const leaving = shown.slice(0, firstNew);
-    const entering = shown.slice(firstNew);
+    expect(removed).toHaveLength(1);
+    expect(added).toHaveLength(1);
+    const leaving = [...shown.slice(0, firstNew), { view: "PLAINTEXT TO ENCRYPT", ...removed[0]! }];
+    const entering = [added[0]!, ...shown.slice(firstNew)];
     expect(entering.every((view) => view.view === "CRYPTOGRAPHIC AUDIT & SPECS")).toBe(true);
     // Leaving: fading and rising towards 5 px up. Entering: from nearly hidden, 5 px low.
     expect(leaving.at(-1)!.opacity).toBeLessThan(0.5);
