@@ -1,21 +1,16 @@
-import { inLanguage, type LanguageCode } from "../catalogue";
+import { catalogues, type LanguageCode } from "../catalogue";
 import { BrandLogo } from "../logo/BrandLogo";
 
 /** The audit module's blocks in the side column: a blurb and the logo card. */
 export function AuditSideBlocks(props: { language: LanguageCode }) {
-  const say = (english: string, spanish: string) => inLanguage(props.language, english, spanish);
+  const t = catalogues[props.language];
   return (
     <div className="flex flex-col gap-4">
       <div>
         <h2 className="mb-2 block font-display text-[10px] font-bold tracking-widest text-cyan-400 glow-text-cyan">
-          {say("W3C Specifications", "Especificaciones W3C").toUpperCase()}
+          {t.auditBlurbLabel.toUpperCase()}
         </h2>
-        <p className="font-sans text-xs leading-relaxed text-slate-400">
-          {say(
-            "The PBKDF2 key derivation protocol guarantees invulnerability to classical brute-force computing for high-entropy passwords.",
-            "El protocolo de derivación de claves PBKDF2 garantiza la invulnerabilidad ante la computación clásica por fuerza bruta para contraseñas de alta entropía.",
-          )}
-        </p>
+        <p className="font-sans text-xs leading-relaxed text-slate-400">{t.auditBlurb}</p>
       </div>
       <div
         data-testid="logo-card"
@@ -25,11 +20,9 @@ export function AuditSideBlocks(props: { language: LanguageCode }) {
           <BrandLogo size={60} />
         </div>
         <span className="block font-display text-xs font-bold tracking-wider text-cyan-400 glow-text-cyan">
-          {say("Corporate AES-256", "AES-256 Corporativo")}
+          {t.auditLogoCaption}
         </span>
-        <span className="font-mono text-[10px] text-slate-500">
-          {say("Fully Decentralized", "Totalmente Descentralizado")}
-        </span>
+        <span className="font-mono text-[10px] text-slate-500">{t.auditLogoSubcaption}</span>
       </div>
     </div>
   );

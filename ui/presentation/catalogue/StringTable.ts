@@ -1,87 +1,85 @@
-/** The texts of the workspace that exist in both interface languages, under fixed keys. */
-export interface StringTable {
-  readonly secureModules: string;
-  readonly encryptText: string;
-  readonly decryptText: string;
-  readonly encryptFile: string;
-  readonly decryptFile: string;
-  readonly cryptoAudit: string;
-  readonly encryptionStatus: string;
-  readonly algorithm: string;
-  readonly location: string;
-  readonly localW3c: string;
-  readonly downloadStarted: string;
-  readonly copied: string;
-  readonly copiedDecrypted: string;
-  readonly copiedCipher: string;
-  readonly textEncryptTitle: string;
-  readonly textEncryptSub: string;
-  readonly plaintextLabel: string;
-  readonly plaintextPlace: string;
-  readonly passwordLabel: string;
-  readonly passwordPlace: string;
-  readonly passwordStrength: string;
-  readonly tooWeak: string;
-  readonly weak: string;
-  readonly medium: string;
-  readonly strong: string;
-  readonly veryStrong: string;
-  readonly encryptSuccess: string;
-  readonly encryptSuccessSub: string;
-  readonly downloadTxt: string;
-  readonly copyCipher: string;
-  readonly encryptAnother: string;
-  readonly copiedLabel: string;
-  readonly textDecryptTitle: string;
-  readonly textDecryptSub: string;
-  readonly ciphertextLabel: string;
-  readonly ciphertextPlace: string;
-  readonly decryptSuccess: string;
-  readonly decryptSuccessSub: string;
-  readonly copyPlain: string;
-  readonly decryptAnother: string;
-  readonly fileEncryptTitle: string;
-  readonly fileEncryptSub: string;
-  readonly selectFileLabel: string;
-  readonly dragDropText: string;
-  readonly fileSelected: string;
-  readonly fileEncryptSuccess: string;
-  readonly fileEncryptSuccessSub: string;
-  readonly downloadContainer: string;
-  readonly encrypting: string;
-  readonly btnEncrypt: string;
-  readonly fileDecryptTitle: string;
-  readonly fileDecryptSub: string;
-  readonly selectHcipherLabel: string;
-  readonly dragDropHcipher: string;
-  readonly fileDecryptSuccess: string;
-  readonly fileDecryptSuccessSub: string;
-  readonly downloadFile: string;
-  readonly decrypting: string;
-  readonly btnDecrypt: string;
-  readonly techTitle: string;
-  readonly techSub: string;
-  readonly consoleTitle: string;
-  readonly noLogs: string;
-  readonly clearConsole: string;
-  readonly systemSpecs: string;
-  readonly specAlgo: string;
-  readonly specKdf: string;
-  readonly specRounds: string;
-  readonly specSalt: string;
-  readonly specIv: string;
-  readonly specSandbox: string;
-  readonly specSandboxText: string;
-  readonly specFormat: string;
-  readonly specFormatText: string;
-  readonly statusMonitor: string;
-  readonly statusReady: string;
-  readonly privacyPolicy: string;
-  readonly restartNoticeTitle: string;
-  readonly restartNotice: string;
-  readonly dismiss: string;
-  readonly progressRead: string;
-  readonly progressSeal: string;
-  readonly progressOpen: string;
-  readonly progressSave: string;
-}
+/**
+ * The texts of the workspace that exist in every interface language, under fixed keys, in the
+ * tables' order. The screens' further texts extend it into a language's `Catalogue`.
+ */
+export const stringTableKeys = [
+  "secureModules",
+  "encryptText",
+  "decryptText",
+  "encryptFile",
+  "decryptFile",
+  "cryptoAudit",
+  "encryptionStatus",
+  "algorithm",
+  "location",
+  "localW3c",
+  "downloadStarted",
+  "copied",
+  "copiedDecrypted",
+  "copiedCipher",
+  "textEncryptTitle",
+  "textEncryptSub",
+  "plaintextLabel",
+  "plaintextPlace",
+  "passwordLabel",
+  "passwordPlace",
+  "passwordStrength",
+  "tooWeak",
+  "weak",
+  "medium",
+  "strong",
+  "veryStrong",
+  "encryptSuccess",
+  "encryptSuccessSub",
+  "downloadTxt",
+  "copyCipher",
+  "encryptAnother",
+  "copiedLabel",
+  "textDecryptTitle",
+  "textDecryptSub",
+  "ciphertextLabel",
+  "ciphertextPlace",
+  "decryptSuccess",
+  "decryptSuccessSub",
+  "copyPlain",
+  "decryptAnother",
+  "fileEncryptTitle",
+  "fileEncryptSub",
+  "selectFileLabel",
+  "dragDropText",
+  "fileSelected",
+  "fileEncryptSuccess",
+  "fileEncryptSuccessSub",
+  "downloadContainer",
+  "encrypting",
+  "btnEncrypt",
+  "fileDecryptTitle",
+  "fileDecryptSub",
+  "selectHcipherLabel",
+  "dragDropHcipher",
+  "fileDecryptSuccess",
+  "fileDecryptSuccessSub",
+  "downloadFile",
+  "decrypting",
+  "btnDecrypt",
+  "techTitle",
+  "techSub",
+  "consoleTitle",
+  "noLogs",
+  "clearConsole",
+  "systemSpecs",
+  "specAlgo",
+  "specKdf",
+  "specRounds",
+  "specSalt",
+  "specIv",
+  "specSandbox",
+  "specSandboxText",
+  "specFormat",
+  "specFormatText",
+  "statusMonitor",
+  "statusReady",
+  "privacyPolicy",
+] as const;
+
+export type StringTable = { readonly [Key in (typeof stringTableKeys)[number]]: string };

@@ -1,7 +1,8 @@
-import type { StringTable } from "./StringTable";
+import type { Catalogue } from "./Catalogue";
+import { withThousandsCommas } from "./numbers";
 
-/** English texts of the workspace. */
-export const en: StringTable = {
+/** English texts of the workspace: the string table's entries in their order, then the rest. */
+export const en: Catalogue = {
   secureModules: "Secure Modules",
   encryptText: "Encrypt Text",
   decryptText: "Decrypt Text",
@@ -84,12 +85,78 @@ export const en: StringTable = {
   statusMonitor: "OPERATION STATUS MONITOR",
   statusReady: "Ready to process secure operations.",
   privacyPolicy: "Privacy Policy",
+
+  // Further texts of the screens.
+  languageCaption: "EN",
+  languageSwitchLabel: "Language",
   restartNoticeTitle: "Page restarted",
   restartNotice:
     "The page was restarted because it ran out of memory or other resources. Files already saved were not affected.",
   dismiss: "Dismiss",
+  privacyBadgeTitle: "100% PRIVACY GUARANTEED",
+  privacyBadgeText: "No data or password is sent to any internet servers.",
+  statusBarEncryption: "Encryption: ",
+  statusBarKeyProtection: "Key Protection: ",
+  statusBarDatabase: "100% Decentralized Database",
+  footerPrivacy: "Total Privacy Guaranteed",
+  statusIdle: "Idle",
+  statusSecure: "Secure Encryption",
+  statusError: "Operational Error",
   progressRead: "Reading the file",
   progressSeal: "Encrypting",
   progressOpen: "Decrypting",
   progressSave: "Preparing the download",
+  hardwareAcceleration: "Hardware acceleration:",
+  hardwareAccelerationValue: "Enabled (SubtleCrypto)",
+  memorySandbox: "Memory sandbox:",
+  memorySandboxValue: "Secure / Isolated",
+  clear: "CLEAR",
+  logCleared: "Activity log cleared locally.",
+  privacyLead:
+    "Harbor Cipher does not collect, store, transmit, or share any personal information, files, or telemetry.",
+  privacyHeading1: "1. 100% Local Execution",
+  privacySection1:
+    "All encryption and decryption operations run strictly inside your local device's memory using the standard W3C WebCrypto API. Your passwords, raw texts, and files never leave your device.",
+  privacyHeading2: "2. No Telemetry or Trackers",
+  privacySection2:
+    "There are no tracking SDKs, advertising code, cookies, or database logs in this application.",
+  privacyHeading3: "3. U.S. Export Control Compliance",
+  privacySection3:
+    "This software is subject to United States export controls. By using this application, you agree to comply with all applicable export laws and warrant that you are not located in, under the control of, or a national or resident of any country subject to a U.S. embargo (including Cuba, Iran, North Korea, Sudan, Syria, or the Crimea/Donetsk/Luhansk regions of Ukraine) or on the U.S. Treasury Department's Specially Designated Nationals List or the U.S. Commerce Department's Denied Persons List.",
+  privacyClosing: "For verification, you can inspect the open-source code directly.",
+  closeLabel: "Close",
+  closeCaption: "CLOSE",
+  auditIntro:
+    "Harbor Cipher implements the most rigorous symmetric cryptography standards directly on the local client layer.",
+  auditAlgoLead: "using a 256-bit key.",
+  auditAlgoDetail:
+    "AES-GCM not only encrypts the data, but provides authenticated encryption. This means it prevents active manipulation attacks: if a single bit of the ciphertext changes or the password is incorrect, decryption validation immediately fails.",
+  auditKdfLead: (iterations) => `with ${withThousandsCommas(iterations)} iterations.`,
+  auditKdfDetail: (iterations) =>
+    `To counter brute-force and precomputed dictionary attacks, the password is not used directly. PBKDF2 applies ${withThousandsCommas(iterations)} rounds of HMAC-SHA256 hashing alongside a unique 16-byte random Salt.`,
+  auditSandboxLead: "Zero-Server Philosophy.",
+  auditFormatLead: "Binary Packaging with Metadata.",
+  auditAdviceHeading: "Corporate Security Advice",
+  auditAdvice:
+    "Always use passwords exceeding 12 characters that combine numbers, symbols, and mixed case. Harbor Cipher never stores your passwords: if you forget the password used for a file or text block, there is no mathematical mechanism in existence to recover your data.",
+  auditBlurbLabel: "W3C Specifications",
+  auditBlurb:
+    "The PBKDF2 key derivation protocol guarantees invulnerability to classical brute-force computing for high-entropy passwords.",
+  auditLogoCaption: "Corporate AES-256",
+  auditLogoSubcaption: "Fully Decentralized",
+  showPassword: "Show password",
+  hidePassword: "Hide password",
+  generatePassword: "GENERATE PASSWORD",
+  characterCount: (count) => `Characters: ${count}`,
+  dropFileTitle: "Drag and drop your file here",
+  dropFileHint: "or click to securely browse your files",
+  dropFileBadge: "100% IN-BROWSER PROCESSING (NO NETWORK)",
+  dropContainerTitle: "Drag your .hcipher file here",
+  dropContainerHint: "or click to browse the encrypted container",
+  dropContainerBadge: "SECURE METADATA INTEGRITY DETECTION",
+  removeFile: "REMOVE FILE",
+  fileSize: (kilobytes) => `Size: ${kilobytes} KB`,
+  fileType: (type) => `Type: ${type}`,
+  containerKind: "Harbor Cipher Container",
+  originalSize: (kilobytes) => `Original size: ${kilobytes} KB`,
 };

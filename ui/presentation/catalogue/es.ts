@@ -1,7 +1,8 @@
-import type { StringTable } from "./StringTable";
+import type { Catalogue } from "./Catalogue";
+import { withThousandsCommas } from "./numbers";
 
-/** Spanish texts of the workspace. */
-export const es: StringTable = {
+/** Spanish texts of the workspace: the string table's entries in their order, then the rest. */
+export const es: Catalogue = {
   secureModules: "Módulos Seguros",
   encryptText: "Cifrar Texto",
   decryptText: "Descifrar Texto",
@@ -84,12 +85,78 @@ export const es: StringTable = {
   statusMonitor: "MONITOR DE ESTADO DE OPERACIÓN",
   statusReady: "Listo para procesar operaciones seguras.",
   privacyPolicy: "Política de Privacidad",
+
+  // Further texts of the screens.
+  languageCaption: "ES",
+  languageSwitchLabel: "Idioma",
   restartNoticeTitle: "Página reiniciada",
   restartNotice:
     "La página se reinició porque se quedó sin memoria u otros recursos. Los archivos ya guardados no se vieron afectados.",
   dismiss: "Cerrar",
+  privacyBadgeTitle: "100% PRIVACIDAD GARANTIZADA",
+  privacyBadgeText: "Ningún dato o contraseña es enviado a servidores de internet.",
+  statusBarEncryption: "Cifrado: ",
+  statusBarKeyProtection: "Protección de Clave: ",
+  statusBarDatabase: "Base de Datos 100% Descentralizada",
+  footerPrivacy: "Privacidad Total Garantizada",
+  statusIdle: "Inactivo",
+  statusSecure: "Cifrado Seguro",
+  statusError: "Error Operativo",
   progressRead: "Leyendo el archivo",
   progressSeal: "Cifrando",
   progressOpen: "Descifrando",
   progressSave: "Preparando la descarga",
+  hardwareAcceleration: "Aceleración de hardware:",
+  hardwareAccelerationValue: "Activada (SubtleCrypto)",
+  memorySandbox: "Sandbox de memoria:",
+  memorySandboxValue: "Segura / Aislada",
+  clear: "LIMPIAR",
+  logCleared: "Registro de actividad limpiado localmente.",
+  privacyLead:
+    "Harbor Cipher no recopila, almacena, transmite ni comparte ningún tipo de información personal, archivos o telemetría.",
+  privacyHeading1: "1. Ejecución 100% Local",
+  privacySection1:
+    "Todas las operaciones de cifrado y descifrado se ejecutan estrictamente en la memoria de tu dispositivo local utilizando la API estándar WebCrypto de W3C. Tus contraseñas, textos y archivos nunca salen del dispositivo.",
+  privacyHeading2: "2. Sin Telemetría ni Rastreadores",
+  privacySection2:
+    "No existen SDKs de seguimiento, códigos publicitarios, cookies o registros de bases de datos en esta aplicación.",
+  privacyHeading3: "3. Cumplimiento de Controles de Exportación de EE. UU.",
+  privacySection3:
+    "Este software está sujeto a los controles de exportación de los Estados Unidos. Al usar esta aplicación, te comprometes a cumplir con todas las leyes de exportación aplicables y declaras que no te encuentras en, bajo el control de, ni eres ciudadano o residente de ningún país sujeto a un embargo de los EE. UU. (incluyendo Cuba, Irán, Corea del Norte, Sudán, Siria o las regiones de Crimea/Donetsk/Luhansk en Ucrania) ni figuras en la lista de Nacionales Especialmente Designados del Departamento del Tesoro de los EE. UU. o en la lista de Personas Denegadas del Departamento de Comercio de los EE. UU.",
+  privacyClosing: "Para verificarlo, puedes inspeccionar el código fuente directamente.",
+  closeLabel: "Cerrar",
+  closeCaption: "CERRAR",
+  auditIntro:
+    "Harbor Cipher implementa los estándares de criptografía simétrica más rigurosos directamente en la capa cliente local.",
+  auditAlgoLead: "usando una clave de 256 bits.",
+  auditAlgoDetail:
+    "AES-GCM no solo cifra los datos, sino que proporciona cifrado autenticado. Esto significa que previene ataques de manipulación activa: si cambia un solo bit del cifrado o la contraseña es incorrecta, la validación de descifrado falla de inmediato.",
+  auditKdfLead: (iterations) => `con ${withThousandsCommas(iterations)} iteraciones.`,
+  auditKdfDetail: (iterations) =>
+    `Para contrarrestar ataques de fuerza bruta y diccionarios precalculados, la contraseña no se usa directamente. PBKDF2 aplica ${withThousandsCommas(iterations)} rondas de hashing HMAC-SHA256 junto con un Sal aleatorio único de 16 bytes.`,
+  auditSandboxLead: "Filosofía de Servidor Cero.",
+  auditFormatLead: "Empaquetado Binario con Metadatos.",
+  auditAdviceHeading: "Consejo de Seguridad Corporativa",
+  auditAdvice:
+    "Usa siempre contraseñas que superen los 12 caracteres y combinen números, símbolos y mayúsculas/minúsculas. Harbor Cipher nunca almacena tus contraseñas: si olvidas la contraseña usada, no existe mecanismo matemático para recuperar tus datos.",
+  auditBlurbLabel: "Especificaciones W3C",
+  auditBlurb:
+    "El protocolo de derivación de claves PBKDF2 garantiza la invulnerabilidad ante la computación clásica por fuerza bruta para contraseñas de alta entropía.",
+  auditLogoCaption: "AES-256 Corporativo",
+  auditLogoSubcaption: "Totalmente Descentralizado",
+  showPassword: "Mostrar contraseña",
+  hidePassword: "Ocultar contraseña",
+  generatePassword: "GENERAR CONTRASEÑA",
+  characterCount: (count) => `Caracteres: ${count}`,
+  dropFileTitle: "Arrastra y suelta tu archivo aquí",
+  dropFileHint: "o haz clic para explorar tus archivos de forma segura",
+  dropFileBadge: "PROCESAMIENTO 100% EN EL NAVEGADOR (SIN RED)",
+  dropContainerTitle: "Arrastra tu archivo .hcipher aquí",
+  dropContainerHint: "o haz clic para buscar el contenedor cifrado",
+  dropContainerBadge: "DETECCIÓN SEGURA DE INTEGRIDAD DE METADATOS",
+  removeFile: "ELIMINAR ARCHIVO",
+  fileSize: (kilobytes) => `Tamaño: ${kilobytes} KB`,
+  fileType: (type) => `Tipo: ${type}`,
+  containerKind: "Contenedor Harbor Cipher",
+  originalSize: (kilobytes) => `Tamaño original: ${kilobytes} KB`,
 };

@@ -1,2 +1,10 @@
+export type { Catalogue, TextKey } from "./Catalogue";
+export { fixedTexts } from "./fixedTexts";
+export { forTable, inLanguage, languageOf } from "./language";
+export {
+  catalogues,
+  catalogues as stringTables,
+  languageCodes,
+  type LanguageCode,
+} from "./languages";
 export type { StringTable } from "./StringTable";
-export { forTable, inLanguage, languageOf, stringTables, type LanguageCode } from "./language";

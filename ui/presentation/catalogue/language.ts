@@ -1,10 +1,5 @@
-import { en } from "./en";
-import { es } from "./es";
+import type { LanguageCode } from "./languages";
 import type { StringTable } from "./StringTable";
-
-export type LanguageCode = "en" | "es";
-
-export const stringTables: Readonly<Record<LanguageCode, StringTable>> = { en, es };
 
 /**
  * Views that receive only a table tell the language from it: the English table is the one

@@ -1,10 +1,6 @@
-import type { LanguageCode } from "../catalogue";
+import { catalogues, languageCodes, type LanguageCode } from "../catalogue";
 
-const choices: ReadonlyArray<readonly [LanguageCode, string]> = [
-  ["en", "EN"],
-  ["es", "ES"],
-];
-
+/** One button per interface language, each captioned by its own table. */
 export function LanguageSwitch(props: {
   language: LanguageCode;
   setLanguage: (language: LanguageCode) => void;
@@ -12,10 +8,10 @@ export function LanguageSwitch(props: {
   return (
     <div
       role="group"
-      aria-label={props.language === "en" ? "Language" : "Idioma"}
+      aria-label={catalogues[props.language].languageSwitchLabel}
       className="absolute top-6 right-6 z-50 flex gap-1 rounded-lg border border-white/10 bg-slate-900/60 p-1 backdrop-blur-sm"
     >
-      {choices.map(([code, caption]) => {
+      {languageCodes.map((code) => {
         const current = code === props.language;
         return (
           <button
@@ -29,7 +25,7 @@ export function LanguageSwitch(props: {
                 : "text-slate-400 hover:text-slate-200"
             }`}
           >
-            {caption}
+            {catalogues[code].languageCaption}
           </button>
         );
       })}

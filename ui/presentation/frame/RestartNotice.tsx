@@ -1,11 +1,11 @@
 import { TriangleAlert } from "lucide-react";
-import type { StringTable } from "../catalogue";
+import type { Catalogue } from "../catalogue";
 
 /**
  * Tells, above the main panel, that the page was started anew after the system ended it. Its
  * right side stays clear of the language switch, which floats over the top corner.
  */
-export function RestartNotice(props: { t: StringTable; dismiss: () => void }) {
+export function RestartNotice(props: { t: Catalogue; dismiss: () => void }) {
   const { t } = props;
   return (
     <section

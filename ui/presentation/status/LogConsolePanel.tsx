@@ -1,6 +1,6 @@
 import { History } from "lucide-react";
-import type { LogEntry, LogType } from "../../workspace/controller/types";
-import { forTable, type StringTable } from "../catalogue";
+import type { LogEntry, LogType } from "../../model/types";
+import type { Catalogue } from "../catalogue";
 import { PanelTitle } from "./PanelTitle";
 
 const entryLooks: Record<LogType, { chip: string; message: string }> = {
@@ -21,7 +21,7 @@ const entryLooks: Record<LogType, { chip: string; message: string }> = {
 export function LogConsolePanel(props: {
   logs: readonly LogEntry[];
   clearLog: () => void;
-  t: StringTable;
+  t: Catalogue;
 }) {
   const { t } = props;
   return (
@@ -37,7 +37,7 @@ export function LogConsolePanel(props: {
             onClick={props.clearLog}
             className="cursor-pointer font-mono text-[10px] font-semibold text-cyan-400 transition-all duration-150 hover:text-cyan-300 hover:underline"
           >
-            {forTable(t, "CLEAR", "LIMPIAR")}
+            {t.clear}
           </button>
         </div>
         <ol

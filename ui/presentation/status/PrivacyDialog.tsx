@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import { inLanguage, type LanguageCode, type StringTable } from "../catalogue";
-import { privacyDialogTexts } from "./privacyDialogTexts";
+import type { Catalogue, LanguageCode } from "../catalogue";
 
 /**
  * Opens over the whole window; only its two close controls close it. The page behind it is
@@ -10,15 +9,14 @@ import { privacyDialogTexts } from "./privacyDialogTexts";
 export function PrivacyDialog(props: {
   isOpen: boolean;
   language: LanguageCode;
-  t: StringTable;
+  t: Catalogue;
   close: () => void;
 }) {
   return props.isOpen ? <OpenPrivacyDialog {...props} /> : null;
 }
 
-function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; close: () => void }) {
-  const texts = privacyDialogTexts[props.language];
-  const say = (english: string, spanish: string) => inLanguage(props.language, english, spanish);
+function OpenPrivacyDialog(props: { t: Catalogue; close: () => void }) {
+  const { t } = props;
   const card = useRef<HTMLDivElement>(null);
   const [opener] = useState(() => document.activeElement);
 
@@ -51,7 +49,7 @@ function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; clos
         ref={card}
         role="dialog"
         aria-modal="true"
-        aria-label={props.t.privacyPolicy}
+        aria-label={t.privacyPolicy}
         tabIndex={-1}
         onKeyDown={keepFocusInside}
         className="relative m-auto w-full max-w-lg rounded-2xl border border-white/10 bg-slate-950/95 p-6 outline-none glow-cyan md:p-8"
@@ -59,31 +57,31 @@ function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; clos
         <button
           type="button"
           onClick={props.close}
-          aria-label={say("Close", "Cerrar")}
+          aria-label={t.closeLabel}
           className="absolute top-4 right-4 cursor-pointer text-lg font-bold text-slate-400 hover:text-white"
         >
           ✕
         </button>
         <div className="flex flex-col gap-6">
           <h2 className="border-b border-white/5 pb-3 font-display text-base font-bold tracking-wider text-cyan-400">
-            {props.t.privacyPolicy.toUpperCase()}
+            {t.privacyPolicy.toUpperCase()}
           </h2>
           <div className="flex flex-col gap-4 text-xs leading-relaxed text-slate-300">
-            <p className="font-semibold text-white">{texts.lead}</p>
+            <p className="font-semibold text-white">{t.privacyLead}</p>
             <div>
-              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading1}</h3>
-              <p>{texts.section1}</p>
+              <h3 className="mb-1 font-bold text-cyan-400">{t.privacyHeading1}</h3>
+              <p>{t.privacySection1}</p>
             </div>
             <div>
-              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading2}</h3>
-              <p>{texts.section2}</p>
+              <h3 className="mb-1 font-bold text-cyan-400">{t.privacyHeading2}</h3>
+              <p>{t.privacySection2}</p>
             </div>
             <div className="border-t border-white/5 pt-3">
-              <h3 className="mb-1 font-bold text-cyan-400">{texts.heading3}</h3>
-              <p className="text-[10px] leading-normal text-slate-400">{texts.section3}</p>
+              <h3 className="mb-1 font-bold text-cyan-400">{t.privacyHeading3}</h3>
+              <p className="text-[10px] leading-normal text-slate-400">{t.privacySection3}</p>
             </div>
             <p className="mt-2 border-t border-white/5 pt-3 text-[10px] text-slate-500">
-              {texts.closing}
+              {t.privacyClosing}
             </p>
           </div>
           <div className="flex justify-end border-t border-white/5 pt-4">
@@ -92,7 +90,7 @@ function OpenPrivacyDialog(props: { language: LanguageCode; t: StringTable; clos
               onClick={props.close}
               className="cursor-pointer rounded-lg border border-cyan-500/30 bg-cyan-500/10 px-4 py-2 font-display text-xs font-semibold text-cyan-300 transition-all duration-200 hover:bg-cyan-500/20"
             >
-              {say("CLOSE", "CERRAR")}
+              {t.closeCaption}
             </button>
           </div>
         </div>

@@ -1,17 +1,12 @@
 import { CircleCheck, CircleX, Lock, Shield } from "lucide-react";
-import type {
-  OperationProgress,
-  ProgressStage,
-  SecurityStatus,
-} from "../../workspace/controller/types";
-import { forTable, type StringTable } from "../catalogue";
+import type { OperationProgress, ProgressStage, SecurityStatus } from "../../model/types";
+import type { Catalogue, TextKey } from "../catalogue";
 import { PanelTitle } from "./PanelTitle";
 
 const looks: Record<
   SecurityStatus,
   {
-    english: string;
-    spanish: string;
+    label: TextKey;
     halo: string;
     disc: string;
     badge: string;
@@ -19,24 +14,21 @@ const looks: Record<
   }
 > = {
   idle: {
-    english: "Idle",
-    spanish: "Inactivo",
+    label: "statusIdle",
     halo: "[--halo:var(--color-cyan-500)]",
     disc: "border-white/10 bg-slate-900 text-slate-400",
     badge: "border-white/5 bg-slate-900 text-slate-400",
     glyph: <Lock size={20} className="animate-bounce" aria-hidden />,
   },
   secure: {
-    english: "Secure Encryption",
-    spanish: "Cifrado Seguro",
+    label: "statusSecure",
     halo: "[--halo:var(--color-cyan-500)]",
     disc: "border-cyan-400 bg-cyan-950/40 text-cyan-400",
     badge: "border-cyan-500/20 bg-cyan-950/40 text-cyan-400 glow-text-cyan",
     glyph: <CircleCheck size={24} aria-hidden />,
   },
   error: {
-    english: "Operational Error",
-    spanish: "Error Operativo",
+    label: "statusError",
     halo: "[--halo:var(--color-rose-500)]",
     disc: "border-rose-400 bg-rose-950/40 text-rose-400",
     badge: "border-rose-500/20 bg-rose-950/40 text-rose-400",
@@ -44,7 +36,7 @@ const looks: Record<
   },
 };
 
-const stageTexts: Record<ProgressStage, keyof StringTable> = {
+const stageTexts: Record<ProgressStage, TextKey> = {
   read: "progressRead",
   seal: "progressSeal",
   open: "progressOpen",
@@ -52,7 +44,7 @@ const stageTexts: Record<ProgressStage, keyof StringTable> = {
 };
 
 /** How far a large file's operation has come: a bar, its stage and its percentage. */
-function ProgressBar(props: { progress: OperationProgress; t: StringTable }) {
+function ProgressBar(props: { progress: OperationProgress; t: Catalogue }) {
   const { percent, stage } = props.progress;
   const label = props.t[stageTexts[stage]];
   return (
@@ -83,11 +75,10 @@ export function StatusMonitorPanel(props: {
   securityStatus: SecurityStatus;
   statusMessage: string;
   operationProgress: OperationProgress | null;
-  t: StringTable;
+  t: Catalogue;
 }) {
   const { t } = props;
   const look = looks[props.securityStatus];
-  const say = (english: string, spanish: string) => forTable(t, english, spanish);
   return (
     <section
       aria-label={t.statusMonitor}
@@ -110,7 +101,7 @@ export function StatusMonitorPanel(props: {
             data-testid="status-label"
             className={`mt-3 rounded-full border px-2.5 py-0.5 font-display text-[9px] font-bold tracking-wider uppercase ${look.badge}`}
           >
-            {say(look.english, look.spanish)}
+            {t[look.label]}
           </span>
           <p
             data-testid="status-message"
@@ -123,16 +114,12 @@ export function StatusMonitorPanel(props: {
       </div>
       <dl className="mt-4 flex flex-col gap-1.5 border-t border-white/5 pt-3 font-mono text-[10px] text-slate-500">
         <div className="flex justify-between">
-          <dt>{say("Hardware acceleration:", "Aceleración de hardware:")}</dt>
-          <dd className="font-bold text-cyan-400">
-            {say("Enabled (SubtleCrypto)", "Activada (SubtleCrypto)")}
-          </dd>
+          <dt>{t.hardwareAcceleration}</dt>
+          <dd className="font-bold text-cyan-400">{t.hardwareAccelerationValue}</dd>
         </div>
         <div className="flex justify-between">
-          <dt>{say("Memory sandbox:", "Sandbox de memoria:")}</dt>
-          <dd className="font-bold text-cyan-400">
-            {say("Secure / Isolated", "Segura / Aislada")}
-          </dd>
+          <dt>{t.memorySandbox}</dt>
+          <dd className="font-bold text-cyan-400">{t.memorySandboxValue}</dd>
         </div>
       </dl>
     </section>

@@ -7,7 +7,7 @@ import {
   startupLog,
   withEntry,
 } from "./activityLog";
-import type { LogEntry } from "./types";
+import type { LogEntry } from "../../model/types";
 
 const entry = (message: string): LogEntry => ({
   id: message,

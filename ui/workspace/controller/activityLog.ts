@@ -1,13 +1,7 @@
-import type { LanguageCode, LogEntry, LogType } from "./types";
+import type { LogEntry, LogType } from "../../model/types";
+import { catalogues, fixedTexts, type LanguageCode } from "../../presentation/catalogue";
 
 export const logCapacity = 50;
-
-export const startupMessage = "Harbor Cipher cryptographic engine initialized locally.";
-
-const clearedMessages: Readonly<Record<LanguageCode, string>> = {
-  en: "Activity log cleared locally.",
-  es: "Registro de actividad limpiado localmente.",
-};
 
 /** Local time of day in the system locale's form; the workspace language plays no part. */
 export function localTimeOfDay(now: Date = new Date()): string {
@@ -32,13 +26,18 @@ export function withEntry(logs: readonly LogEntry[], entry: LogEntry): LogEntry[
 export function startupLog(notices: readonly string[] = []): LogEntry[] {
   return [
     ...notices.map((message) => newLogEntry("info", message)),
-    { id: "1", timestamp: localTimeOfDay(), type: "info", message: startupMessage },
+    { id: "1", timestamp: localTimeOfDay(), type: "info", message: fixedTexts.logStartup },
   ];
 }
 
 /** What clearing leaves: one entry in the language chosen at the moment of clearing. */
 export function clearedLog(language: LanguageCode): LogEntry[] {
   return [
-    { id: "1", timestamp: localTimeOfDay(), type: "info", message: clearedMessages[language] },
+    {
+      id: "1",
+      timestamp: localTimeOfDay(),
+      type: "info",
+      message: catalogues[language].logCleared,
+    },
   ];
 }

@@ -1,7 +1,8 @@
 import { followSave, type ShowProgress } from "./fileProgress";
 import { errorMessage, errorText } from "./moduleOperation";
 import { ProducedFile } from "./producedFile";
-import type { AddLog } from "./types";
+import type { AddLog } from "../../model/types";
+import { fixedTexts } from "../../presentation/catalogue";
 import type { ShowToast } from "./useToast";
 
 /** Phones and tablets, iPads that present themselves as a Mac included. */
@@ -31,11 +32,11 @@ async function shareFile(blob: Blob, name: string, addLog: AddLog, showToast: Sh
   } catch (error) {
     // A dismissed sheet ends the save silently.
     if (isAbort(error)) return true;
-    addLog("error", "Share failed: " + errorMessage(error));
+    addLog("error", fixedTexts.logShareFailed(errorMessage(error)));
     return false;
   }
-  addLog("info", "Shared file via system sheet: " + name);
-  showToast("Compartido: " + name, "success");
+  addLog("info", fixedTexts.logShared(name));
+  showToast(fixedTexts.toastShared(name), "success");
   return true;
 }
 
@@ -85,12 +86,12 @@ export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgre
     try {
       blob = await blobOf(file);
     } catch (error) {
-      addLog("error", "Download failed: " + errorText(error));
+      addLog("error", fixedTexts.logDownloadFailed(errorText(error)));
       return;
     }
     if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
     startDownload(blob, name);
-    addLog("info", "Download started for file: " + name);
-    showToast("Descarga iniciada: " + name, "success");
+    addLog("info", fixedTexts.logDownloadStarted(name));
+    showToast(fixedTexts.toastDownloadStarted(name), "success");
   };
 }

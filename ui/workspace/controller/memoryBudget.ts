@@ -2,6 +2,8 @@
 // sealing or opening it keeps several copies alive at once; past what is available the system
 // ends the web content process, losing the page's state, rather than failing the operation.
 
+import { fixedTexts } from "../../presentation/catalogue";
+
 const MiB = 1024 * 1024;
 
 /**
@@ -57,9 +59,10 @@ export function memoryShortage(fileBytes: number, availableBytes: number | null)
   if (availableBytes === null) return null;
   const neededBytes = fileBytes * memoryPerFileByte + memoryHeadroomBytes;
   if (neededBytes <= availableBytes) return null;
-  return (
-    `The file is too large to handle in the memory available: ${humanSize(fileBytes)} would ` +
-    `need about ${humanSize(neededBytes)}; ${humanSize(availableBytes)} is available.`
+  return fixedTexts.memoryShortage(
+    humanSize(fileBytes),
+    humanSize(neededBytes),
+    humanSize(availableBytes),
   );
 }
 

@@ -1,0 +1,43 @@
+// The workspace's state as its controller keeps it and the views draw it; both import it from
+// here, so neither depends on the other for it.
+
+/** The five modules, in navigation order. */
+export const tabIds = [
+  "text-encrypt",
+  "text-decrypt",
+  "file-encrypt",
+  "file-decrypt",
+  "technical",
+] as const;
+
+export type TabId = (typeof tabIds)[number];
+
+/** The four modules that run operations and have a credentials panel. */
+export type WorkingTabId = Exclude<TabId, "technical">;
+
+export type SecurityStatus = "idle" | "secure" | "error";
+
+export type LogType = "info" | "success" | "error";
+
+export interface LogEntry {
+  readonly id: string;
+  readonly timestamp: string;
+  readonly type: LogType;
+  readonly message: string;
+}
+
+export type AddLog = (type: LogType, message: string) => void;
+
+export interface Toast {
+  readonly message: string;
+  readonly type: string;
+}
+
+/** The stages of a large file's operation that the status monitor follows. */
+export type ProgressStage = "read" | "seal" | "open" | "save";
+
+/** How far a large file's operation has come: its stage, and the whole operation's percentage. */
+export interface OperationProgress {
+  readonly stage: ProgressStage;
+  readonly percent: number;
+}
