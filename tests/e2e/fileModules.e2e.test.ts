@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { AxeBuilder } from "@axe-core/playwright";
 import type { Page } from "playwright-core";
 import { beforeEach, describe, expect, it } from "vitest";
-import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { openModule, useBuiltPage } from "./builtPage";
 
 const built = useBuiltPage();

@@ -3,10 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import {
-  nodeDecryptTextBlock,
-  nodeEncryptTextBlock,
-} from "../../ui/workspace/testing/nodeTextBlock";
+import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../vectors/nodeCipher";
 import { launchBrowser } from "./browser";
 import { serveBuiltPage } from "./staticServer";
 

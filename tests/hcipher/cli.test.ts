@@ -3,7 +3,7 @@ import { spawn } from "node:child_process";
 import { mkdirSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { nodeOpenContainer } from "../../ui/workspace/testing/nodeContainer";
+import { nodeOpenContainer } from "../vectors/nodeCipher";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile } from "./hcipher";
 
 const ALPHABET =

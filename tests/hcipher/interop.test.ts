@@ -10,11 +10,12 @@ import {
   encryptFileToContainer,
   encryptTextBlock,
 } from "../../ui/engine";
-import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
 import {
   nodeDecryptTextBlock,
   nodeEncryptTextBlock,
-} from "../../ui/workspace/testing/nodeTextBlock";
+  nodeOpenContainer,
+  nodeWriteContainer,
+} from "../vectors/nodeCipher";
 import { hcipher, listing, newFolder, passwordFile } from "./hcipher";
 
 const password = "Pässwörd 🔑 ";

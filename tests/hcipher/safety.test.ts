@@ -14,7 +14,7 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { nodeWriteContainer } from "../vectors/nodeCipher";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
 
 const password = "correct horse battery staple";

@@ -1,35 +1,61 @@
 // Builds every shared test vector with Node's own crypto module, independently of the engine.
 // Salts and IVs come from a hash of each case's name, so the files are the same on every run.
 import { createHash } from "node:crypto";
-import { sealBytes } from "./nodeCipher";
+import type { EngineErrorKind } from "../../ui/engine";
+import { blockLines, innerPlaintext, nodeContainer, sealHex, type HexSealed } from "./nodeCipher";
 
 export const PASSWORD = "correct horse battery staple";
 export const UNICODE_PASSWORD = "Pässwörd 🔑 ";
 export const WRONG_PASSWORD = "correct horse battery stapler";
 
-export const TEXT_DECRYPTION_FAILED = "Incorrect password or corrupt data. Decryption failed.";
-export const NOT_A_BLOCK =
-  "The text block does not contain a valid Harbor Cipher signature or format.";
-export const MISSING_METADATA =
-  "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.";
-export const INVALID_HEX = "Invalid hexadecimal format.";
-export const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
-export const BAD_SIGNATURE =
-  "Invalid file signature. This file was not encrypted by Harbor Cipher.";
-export const FILE_DECRYPTION_FAILED =
-  "Incorrect password or corrupted file. Failed to decrypt the file.";
+/** An expected failure: its exact message, and the kind the engine gives it. */
+interface Failure {
+  error: string;
+  kind: EngineErrorKind;
+}
 
-/** A text-block case: the file holds what a user would paste; `text` or `error` is expected. */
+const TEXT_DECRYPTION_FAILED: Failure = {
+  error: "Incorrect password or corrupt data. Decryption failed.",
+  kind: "wrong-password-or-corrupt",
+};
+const NOT_A_BLOCK: Failure = {
+  error: "The text block does not contain a valid Harbor Cipher signature or format.",
+  kind: "not-a-block",
+};
+const MISSING_METADATA: Failure = {
+  error: "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.",
+  kind: "missing-metadata",
+};
+const INVALID_HEX: Failure = { error: "Invalid hexadecimal format.", kind: "invalid-hex" };
+const TOO_SMALL: Failure = {
+  error: "The file is too small to be a valid Harbor Cipher file.",
+  kind: "too-small",
+};
+const BAD_SIGNATURE: Failure = {
+  error: "Invalid file signature. This file was not encrypted by Harbor Cipher.",
+  kind: "bad-signature",
+};
+const FILE_DECRYPTION_FAILED: Failure = {
+  error: "Incorrect password or corrupted file. Failed to decrypt the file.",
+  kind: "wrong-password-or-corrupt",
+};
+
+/**
+ * A text-block case: the file holds what a user would paste; `text` is expected, or a failure
+ * with exactly the message `error` and of the engine's `kind`.
+ */
 export interface TextBlockVector {
   file: string;
   password: string;
   text?: string;
   error?: string;
+  kind?: EngineErrorKind;
 }
 
 /**
  * A container case. On success `fileName` and `mimeType` are null when the field must be
- * absent, `blobType` is the restored blob's type and `contentHex` its bytes.
+ * absent, `blobType` is the restored blob's type and `contentHex` its bytes. A failure has
+ * exactly the message `error` and is of the engine's `kind`.
  */
 export interface ContainerVector {
   file: string;
@@ -39,6 +65,7 @@ export interface ContainerVector {
   blobType?: string;
   contentHex?: string;
   error?: string;
+  kind?: EngineErrorKind;
 }
 
 export interface VectorIndex {
@@ -55,37 +82,16 @@ function fixedBytes(label: string, length: number): Buffer {
   return createHash("sha256").update(label).digest().subarray(0, length);
 }
 
-interface Sealed {
-  salt: string;
-  iv: string;
-  sealed: string;
-}
-
-function sealHex(
+function fixedSealHex(
   label: string,
   plain: Uint8Array,
   password = PASSWORD,
   saltLength = 16,
   ivLength = 12,
-): Sealed {
+): HexSealed {
   const salt = fixedBytes(`${label}/salt`, saltLength);
   const iv = fixedBytes(`${label}/iv`, ivLength);
-  const sealed = sealBytes(password, salt, iv, plain);
-  return { salt: salt.toString("hex"), iv: iv.toString("hex"), sealed: sealed.toString("hex") };
-}
-
-function blockLines(s: Sealed): string[] {
-  return [
-    "-----BEGIN HARBOR CIPHER TEXT-----",
-    "Version: 1.0",
-    "Algorithm: AES-GCM-256",
-    "KDF: PBKDF2-HMAC-SHA256 (100000 iter)",
-    `Salt: ${s.salt}`,
-    `IV: ${s.iv}`,
-    "",
-    s.sealed,
-    "-----END HARBOR CIPHER TEXT-----",
-  ];
+  return sealHex(plain, password, salt, iv);
 }
 
 const utf8 = (text: string) => Buffer.from(text, "utf8");
@@ -97,27 +103,27 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     cases.push({ file, ...expected });
   };
   const ok = (text: string, password = PASSWORD) => ({ password, text });
-  const fails = (error: string, password = PASSWORD) => ({ password, error });
+  const fails = (failure: Failure, password = PASSWORD) => ({ password, ...failure });
 
   const basicText = "Meet at the harbour at dawn.";
-  const basic = sealHex("basic", utf8(basicText));
+  const basic = fixedSealHex("basic", utf8(basicText));
   add("good_basic_block.txt", blockLines(basic).join("\n"), ok(basicText));
   cases.push({ file: "good_basic_block.txt", ...fails(TEXT_DECRYPTION_FAILED, WRONG_PASSWORD) });
 
   const unicodeText = "  Grüße, 世界 😀\nline two\r\n\ttabbed  ";
-  const unicode = sealHex("unicode", utf8(unicodeText), UNICODE_PASSWORD);
+  const unicode = fixedSealHex("unicode", utf8(unicodeText), UNICODE_PASSWORD);
   add("good_unicode_block.txt", blockLines(unicode).join("\n"), ok(unicodeText, UNICODE_PASSWORD));
   add(
     "good_empty_text_block.txt",
-    blockLines(sealHex("empty", new Uint8Array())).join("\n"),
+    blockLines(fixedSealHex("empty", new Uint8Array())).join("\n"),
     ok(""),
   );
-  const bom = sealHex(
+  const bom = fixedSealHex(
     "bom",
     Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8("after the mark")]),
   );
   add("good_bom_text_block.txt", blockLines(bom).join("\n"), ok("after the mark"));
-  const malformed = sealHex("malformed", Buffer.from([0x61, 0xff, 0x62, 0xc3]));
+  const malformed = fixedSealHex("malformed", Buffer.from([0x61, 0xff, 0x62, 0xc3]));
   add("good_malformed_utf8_block.txt", blockLines(malformed).join("\n"), ok("a\uFFFDb\uFFFD"));
 
   add("good_crlf_block.txt", blockLines(basic).join("\r\n") + "\r\n", ok(basicText));
@@ -152,7 +158,7 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     `Forwarded message\nFrom: the harbour master\n${lines.join("\n")}`,
     ok(basicText),
   );
-  const second = sealHex("second", utf8("second block"));
+  const second = fixedSealHex("second", utf8("second block"));
   add(
     "good_two_blocks.txt",
     `${lines.join("\n")}\n\n${blockLines(second).join("\n")}`,
@@ -168,7 +174,7 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
     ok(basicText),
   );
   cases.push({ file: "good_json_form.json", ...fails(TEXT_DECRYPTION_FAILED, WRONG_PASSWORD) });
-  const oddLengths = sealHex("odd lengths", utf8("salt of 8, IV of 16"), PASSWORD, 8, 16);
+  const oddLengths = fixedSealHex("odd lengths", utf8("salt of 8, IV of 16"), PASSWORD, 8, 16);
   add(
     "good_json_other_salt_and_iv_lengths.json",
     JSON.stringify({ salt: oddLengths.salt, iv: oddLengths.iv, ciphertext: oddLengths.sealed }),
@@ -272,28 +278,10 @@ function textBlockVectors(files: Map<string, Uint8Array>): TextBlockVector[] {
   return cases;
 }
 
-const SIGNATURE = Buffer.from("HARBORCIPHER", "ascii");
-
-function innerPlaintext(
-  metadata: Uint8Array,
-  content: Uint8Array,
-  declaredLength = metadata.length,
-) {
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(declaredLength);
-  return Buffer.concat([length, metadata, content]);
-}
-
 function container(label: string, inner: Uint8Array, password = PASSWORD, version = 1): Buffer {
   const salt = fixedBytes(`${label}/salt`, 16);
   const iv = fixedBytes(`${label}/iv`, 12);
-  return Buffer.concat([
-    SIGNATURE,
-    Buffer.from([version]),
-    salt,
-    iv,
-    sealBytes(password, salt, iv, inner),
-  ]);
+  return nodeContainer(inner, password, salt, iv, version);
 }
 
 function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
@@ -317,7 +305,7 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     blobType,
     contentHex: Buffer.from(content).toString("hex"),
   });
-  const fails = (error: string) => ({ error });
+  const fails = (failure: Failure) => failure;
   const meta = (json: string) => utf8(json);
 
   const notes = utf8("Tide tables\nHigh water 06:12\n");
@@ -333,7 +321,7 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
   cases.push({
     file: "good_text_file.hcipher",
     password: WRONG_PASSWORD,
-    error: FILE_DECRYPTION_FAILED,
+    ...FILE_DECRYPTION_FAILED,
   });
   add(
     "good_empty_one_letter.hcipher",
@@ -481,7 +469,7 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     add(
       `fail_version_${version}.hcipher`,
       container(`version ${version}`, innerPlaintext(metadataOfTextFile, notes), PASSWORD, version),
-      fails(`Unsupported file version: ${version}`),
+      fails({ error: `Unsupported file version: ${version}`, kind: "unsupported-version" }),
     );
   }
   add(

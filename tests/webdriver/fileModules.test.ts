@@ -3,7 +3,7 @@ import { readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { nodeOpenContainer, nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { hcipher } from "../hcipher/hcipher";
 import { useDrivenSession } from "./drivenSession";
 

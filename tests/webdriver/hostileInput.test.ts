@@ -1,7 +1,7 @@
 import { readdir, readFile, rm, truncate, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
-import { nodeWriteContainer } from "../../ui/workspace/testing/nodeContainer";
+import { nodeWriteContainer } from "../vectors/nodeCipher";
 import { waitFor } from "../app/harness";
 import { listenOnLoopback, type LoopbackListener } from "../loopbackListener";
 import { useDrivenSession } from "./drivenSession";

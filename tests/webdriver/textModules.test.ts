@@ -1,6 +1,6 @@
 import { join } from "node:path";
 import { expect, test } from "vitest";
-import { nodeDecryptTextBlock } from "../../ui/workspace/testing/nodeTextBlock";
+import { nodeDecryptTextBlock } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
 
 const session = useDrivenSession();

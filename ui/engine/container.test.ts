@@ -1,14 +1,19 @@
 import fc from "fast-check";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { nodeKey, openBytes } from "../../tests/vectors/nodeCipher";
-import { encodeContainerMetadata } from "./containerMetadata";
+import { innerPlaintext, nodeOpenContainer } from "../../tests/vectors/nodeCipher";
+import { encodeContainerMetadata, readBlobInto } from "./container";
 import {
   decryptContainer,
   EngineError,
   encryptFileToContainer,
+  FORMAT_VERSION,
+  HEADER_LENGTH,
   openContainerBytes,
   readFileToSeal,
   sealInnerPlaintext,
+  SIGNATURE,
+  VERSION_OFFSET,
+  type EngineErrorKind,
 } from "./index";
 
 const PASSWORD = "quay-side 7 ñ";
@@ -20,25 +25,24 @@ async function bytesOf(blob: Blob): Promise<Buffer> {
   return Buffer.from(await blob.arrayBuffer());
 }
 
-/** Reads a container with Node's crypto: the header fields and the opened inner plaintext. */
+/**
+ * Opens a container with Node's crypto under the reference's own layout, which refuses any other
+ * signature or version: the header fields and the opened inner plaintext.
+ */
 async function openWithNode(container: Blob) {
-  const bytes = await bytesOf(container);
-  const salt = bytes.subarray(13, 29);
-  const iv = bytes.subarray(29, 41);
-  return {
-    signature: bytes.subarray(0, 12).toString("latin1"),
-    version: bytes[12],
-    salt,
-    iv,
-    inner: openBytes(nodeKey(PASSWORD, salt), iv, bytes.subarray(41)),
-  };
+  return nodeOpenContainer(await bytesOf(container), PASSWORD);
 }
 
 function innerOf(metadataJson: string, content: Uint8Array): Buffer {
-  const metadata = Buffer.from(metadataJson, "utf8");
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(metadata.length);
-  return Buffer.concat([length, metadata, content]);
+  return innerPlaintext(Buffer.from(metadataJson, "utf8"), content);
+}
+
+/** A header's start: the signature and the given version byte, then zeros up to `length`. */
+function headerStart(version: number, length: number): Uint8Array<ArrayBuffer> {
+  const bytes = new Uint8Array(length);
+  bytes.set(Buffer.from(SIGNATURE, "latin1"));
+  bytes[VERSION_OFFSET] = version;
+  return bytes;
 }
 
 async function failureOf(promise: Promise<unknown>): Promise<string> {
@@ -48,6 +52,13 @@ async function failureOf(promise: Promise<unknown>): Promise<string> {
   } catch (error) {
     return error instanceof EngineError ? error.message : `not an engine error: ${String(error)}`;
   }
+}
+
+async function kindOf(promise: Promise<unknown>): Promise<EngineErrorKind | undefined> {
+  return promise.then(
+    () => undefined,
+    (error: unknown) => (error instanceof EngineError ? error.kind : undefined),
+  );
 }
 
 afterEach(() => {
@@ -60,8 +71,6 @@ describe("encryptFileToContainer", () => {
     expect(container.size).toBe(107);
     expect(container.type).toBe("application/octet-stream");
     const opened = await openWithNode(container);
-    expect(opened.signature).toBe("HARBORCIPHER");
-    expect(opened.version).toBe(1);
     expect(opened.inner).toEqual(
       innerOf('{"name":"a","type":"application/octet-stream"}', new Uint8Array()),
     );
@@ -112,10 +121,9 @@ describe("encryptFileToContainer", () => {
       encryptFileToContainer(file, PASSWORD),
       encryptFileToContainer(file, PASSWORD),
     ]);
-    const header = async (blob: Blob) => (await bytesOf(blob)).subarray(13, 41);
-    const [a, b] = [await header(first), await header(second)];
-    expect(a.subarray(0, 16).equals(b.subarray(0, 16))).toBe(false);
-    expect(a.subarray(16).equals(b.subarray(16))).toBe(false);
+    const [a, b] = [await openWithNode(first), await openWithNode(second)];
+    expect(a.salt.equals(b.salt)).toBe(false);
+    expect(a.iv.equals(b.iv)).toBe(false);
   });
 
   it("round-trips any file with its name and type", async () => {
@@ -157,10 +165,10 @@ describe("decryptContainer", () => {
       }),
     );
     const expected = offsets.map((offset) =>
-      offset < 12
+      offset < VERSION_OFFSET
         ? BAD_SIGNATURE
-        : offset === 12
-          ? "Unsupported file version: 0"
+        : offset === VERSION_OFFSET
+          ? `Unsupported file version: ${FORMAT_VERSION ^ 0x01}`
           : DECRYPTION_FAILED,
     );
     expect(observed).toEqual(expected);
@@ -179,39 +187,60 @@ describe("decryptContainer", () => {
     await fc.assert(
       fc.asyncProperty(fc.oneof(cut, extended), async (bytes) => {
         const message = await failureOf(decryptContainer(new Blob([bytes]), PASSWORD));
-        expect(message).toBe(bytes.length < 41 ? TOO_SMALL : DECRYPTION_FAILED);
+        expect(message).toBe(bytes.length < HEADER_LENGTH ? TOO_SMALL : DECRYPTION_FAILED);
       }),
       { numRuns: 25 },
     );
   });
 
-  it.each([
-    ["an empty file", new Uint8Array(), TOO_SMALL],
-    ["40 bytes", Buffer.concat([Buffer.from("HARBORCIPHER\u0001"), Buffer.alloc(27)]), TOO_SMALL],
+  it.each<[string, Uint8Array<ArrayBuffer>, string, EngineErrorKind]>([
+    ["an empty file", new Uint8Array(), TOO_SMALL, "too-small"],
+    [
+      "a header less one byte",
+      headerStart(FORMAT_VERSION, HEADER_LENGTH - 1),
+      TOO_SMALL,
+      "too-small",
+    ],
     [
       "a plain text file",
       Buffer.from("Plain words in a file named like a container, no more."),
       BAD_SIGNATURE,
+      "bad-signature",
     ],
     [
       "version 0",
-      Buffer.concat([Buffer.from("HARBORCIPHER\u0000"), Buffer.alloc(60)]),
+      headerStart(0, HEADER_LENGTH + 20),
       "Unsupported file version: 0",
+      "unsupported-version",
     ],
     [
       "version 2",
-      Buffer.concat([Buffer.from("HARBORCIPHER\u0002"), Buffer.alloc(60)]),
+      headerStart(2, HEADER_LENGTH + 20),
       "Unsupported file version: 2",
+      "unsupported-version",
     ],
     [
       "version 200",
-      Buffer.concat([Buffer.from("HARBORCIPHER"), Buffer.from([200]), Buffer.alloc(60)]),
+      headerStart(200, HEADER_LENGTH + 20),
       "Unsupported file version: 200",
+      "unsupported-version",
     ],
-  ])("rejects %s at once, without deriving a key", async (_, bytes, message) => {
+  ])("rejects %s at once, without deriving a key", async (_, bytes, message, kind) => {
     const deriveKey = vi.spyOn(globalThis.crypto.subtle, "deriveKey");
     expect(await failureOf(decryptContainer(new Blob([bytes]), PASSWORD))).toBe(message);
+    expect(await kindOf(decryptContainer(new Blob([bytes]), PASSWORD))).toBe(kind);
     expect(deriveKey).not.toHaveBeenCalled();
+  });
+
+  it("gives a wrong password and damage one kind", async () => {
+    const container = await encryptFileToContainer(new File(["x"], "x.txt"), PASSWORD);
+    const damaged = new Blob([new Uint8Array(await container.arrayBuffer(), 0, HEADER_LENGTH + 1)]);
+    for (const [blob, password] of [
+      [container, `${PASSWORD}!`],
+      [damaged, PASSWORD],
+    ] as const) {
+      expect(await kindOf(decryptContainer(blob, password))).toBe("wrong-password-or-corrupt");
+    }
   });
 });
 
@@ -278,5 +307,34 @@ describe("the bytes handed to the platform", () => {
     expect(openedGiven).toHaveLength(1);
     expect(openedGiven[0]).toBe(container.buffer);
     expect([...opened.content]).toEqual([5, 6, 7]);
+  });
+});
+
+const MiB = 1024 * 1024;
+
+/** Bytes that differ from one position to the next, so a slice in the wrong place shows. */
+function patterned(length: number): Uint8Array<ArrayBuffer> {
+  const bytes = new Uint8Array(length);
+  for (let i = 0; i < length; i++) bytes[i] = (i * 7 + (i >>> 16)) % 251;
+  return bytes;
+}
+
+describe("readBlobInto", () => {
+  it.each([
+    ["an empty blob", 0],
+    ["a blob under one slice", 1000],
+    ["a blob of several slices and a part", 3 * 16 * MiB + 12_345],
+  ])("reads %s to its place in the target, reporting progress up to the whole", async (_, size) => {
+    const content = patterned(size);
+    const target = new Uint8Array(size + 7).fill(0xee);
+    const reports: number[] = [];
+    await readBlobInto(new Blob([content]), target, 5, (read, total) => {
+      expect(total).toBe(size);
+      reports.push(read);
+    });
+    expect(Buffer.from(target.subarray(5, 5 + size)).equals(Buffer.from(content))).toBe(true);
+    expect([...target.subarray(0, 5), ...target.subarray(5 + size)]).toEqual(Array(7).fill(0xee));
+    expect(reports).toEqual([...reports].sort((a, b) => a - b));
+    expect(reports.at(-1) ?? 0).toBe(size);
   });
 });

@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { bytesToHex, EngineError, hexToBytes } from "./index";
 
-const INVALID_HEX = new EngineError("Invalid hexadecimal format.");
+const INVALID_HEX = new EngineError("invalid-hex", "Invalid hexadecimal format.");
 
 describe("bytesToHex", () => {
   it.each([
@@ -57,5 +57,6 @@ describe("hexToBytes", () => {
     ["a digit and a character beyond U+FFFF", "a😀"],
   ])("fails on %s", (_, text) => {
     expect(() => hexToBytes(text)).toThrow(INVALID_HEX);
+    expect(() => hexToBytes(text)).toThrow(expect.objectContaining({ kind: INVALID_HEX.kind }));
   });
 });

@@ -1,5 +1,5 @@
 import { EngineError } from "./engineError";
-import { stripWhitespace } from "./whitespace";
+import { stripWhitespace } from "./text";
 
 const INVALID_HEX = "Invalid hexadecimal format.";
 
@@ -24,7 +24,7 @@ export function bytesToHex(bytes: Uint8Array): string {
  */
 export function hexToBytes(text: string): Uint8Array<ArrayBuffer> {
   const units = stripWhitespace(text);
-  if (units.length % 2 !== 0) throw new EngineError(INVALID_HEX);
+  if (units.length % 2 !== 0) throw new EngineError("invalid-hex", INVALID_HEX);
   const bytes = new Uint8Array(units.length / 2);
   for (let i = 0; i < bytes.length; i++) {
     bytes[i] = pairToByte(units.charCodeAt(2 * i), units.charCodeAt(2 * i + 1));

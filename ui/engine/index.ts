@@ -1,26 +1,36 @@
-export { deriveAesKey } from "./keys";
+// The engine's one entry: the formats' operations, their layout constants and their failures.
+export { deriveAesKey, IV_LENGTH, PBKDF2_ITERATIONS, SALT_LENGTH, TAG_LENGTH } from "./cipher";
 export { bytesToHex, hexToBytes } from "./hex";
-export type { ArmoredTextBlock } from "./textBlockFormat";
-export { encryptTextBlock } from "./textBlockWriter";
-export { decryptTextBlock } from "./textBlockReader";
-export { decryptHexPayload } from "./hexPayload";
-export type { ContainerMetadata } from "./containerMetadata";
-export type { ReadProgress } from "./blobReading";
 export {
-  encryptFileToContainer,
-  readFileToSeal,
-  sealInnerPlaintext,
-  type ContainerBytes,
-} from "./containerWriter";
+  BEGIN_MARKER,
+  decryptHexPayload,
+  decryptTextBlock,
+  encryptTextBlock,
+  END_MARKER,
+  type ArmoredTextBlock,
+} from "./textBlock";
 export {
+  CONTAINER_TYPE,
   decryptContainer,
+  DEFAULT_CONTENT_TYPE,
+  encryptFileToContainer,
+  FORMAT_VERSION,
+  HEADER_LENGTH,
+  IV_OFFSET,
+  METADATA_LENGTH_BYTES,
   openContainerBytes,
   readContainer,
+  readFileToSeal,
+  SALT_OFFSET,
+  sealInnerPlaintext,
+  SIGNATURE,
+  VERSION_OFFSET,
+  type ContainerBytes,
+  type ContainerMetadata,
   type DecryptedFileResult,
   type OpenedFile,
+  type ReadProgress,
   type RestoredMetadata,
-} from "./containerReader";
-export { CONTAINER_TYPE } from "./containerFormat";
-export { analyzePasswordStrength, type PasswordStrength } from "./passwordStrength";
-export { generatePassword } from "./passwordGenerator";
-export { EngineError } from "./engineError";
+} from "./container";
+export { analyzePasswordStrength, generatePassword, type PasswordStrength } from "./passwordTools";
+export { EngineError, type EngineErrorKind } from "./engineError";

@@ -4,13 +4,24 @@ import { nodeKey, openBytes, sealBytes } from "../../tests/vectors/nodeCipher";
 import { decryptHexPayload, decryptTextBlock, EngineError, encryptTextBlock } from "./index";
 
 const PASSWORD = "tide & moon 🌊";
-const DECRYPTION_FAILED = "Incorrect password or corrupt data. Decryption failed.";
-const FIXED_MESSAGES = [
+const NOT_A_BLOCK = new EngineError(
+  "not-a-block",
   "The text block does not contain a valid Harbor Cipher signature or format.",
+);
+const MISSING_METADATA = new EngineError(
+  "missing-metadata",
   "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.",
-  "Invalid hexadecimal format.",
-  DECRYPTION_FAILED,
-];
+);
+const INVALID_HEX = new EngineError("invalid-hex", "Invalid hexadecimal format.");
+const DECRYPTION_FAILED = new EngineError(
+  "wrong-password-or-corrupt",
+  "Incorrect password or corrupt data. Decryption failed.",
+);
+const FIXED_FAILURES = [NOT_A_BLOCK, MISSING_METADATA, INVALID_HEX, DECRYPTION_FAILED];
+
+/** Matches an engine failure of the same kind and message. */
+const failureLike = (expected: EngineError) =>
+  expect.objectContaining({ name: "EngineError", kind: expected.kind, message: expected.message });
 
 /** What a text comes back as: UTF-8 turns unpaired surrogates into U+FFFD and a leading byte
  * order mark is dropped on reading. */
@@ -100,7 +111,6 @@ describe("decryptTextBlock", () => {
     block = await encryptTextBlock(original, PASSWORD);
   });
 
-  const [NOT_A_BLOCK, MISSING_METADATA, INVALID_HEX] = FIXED_MESSAGES;
   it.each([
     ["plain text", "Dear harbour master", NOT_A_BLOCK],
     ["an empty text", "   ", NOT_A_BLOCK],
@@ -120,17 +130,17 @@ describe("decryptTextBlock", () => {
       '{"salt":"00","iv":"00","ciphertext":"000"}',
       INVALID_HEX,
     ],
-  ])("fails on %s without deriving a key", async (_, input, message) => {
+  ])("fails on %s without deriving a key", async (_, input, failure) => {
     const importKey = vi.spyOn(globalThis.crypto.subtle, "importKey");
     const deriveKey = vi.spyOn(globalThis.crypto.subtle, "deriveKey");
-    await expect(decryptTextBlock(input, PASSWORD)).rejects.toThrow(new EngineError(message!));
+    await expect(decryptTextBlock(input, PASSWORD)).rejects.toThrow(failureLike(failure));
     expect(importKey).not.toHaveBeenCalled();
     expect(deriveKey).not.toHaveBeenCalled();
   });
 
   it("gives the same message for a wrong password as for damage", async () => {
     await expect(decryptTextBlock(block, `${PASSWORD} `)).rejects.toThrow(
-      new EngineError(DECRYPTION_FAILED),
+      failureLike(DECRYPTION_FAILED),
     );
   });
 
@@ -156,7 +166,11 @@ describe("decryptTextBlock", () => {
           expect(outcome.text).toBe(original);
         } else {
           expect(outcome.error).toBeInstanceOf(EngineError);
-          expect(FIXED_MESSAGES).toContain((outcome.error as Error).message);
+          const { kind, message } = outcome.error as EngineError;
+          expect(FIXED_FAILURES.map((known) => [known.kind, known.message])).toContainEqual([
+            kind,
+            message,
+          ]);
         }
       }),
       { numRuns: 40 },
@@ -175,10 +189,9 @@ describe("decryptTextBlock on long whitespace runs", () => {
     lines = (await encryptTextBlock(original, PASSWORD)).split("\n");
   });
 
-  const [NOT_A_BLOCK, , INVALID_HEX] = FIXED_MESSAGES;
   const withLine = (index: number, edit: (line: string) => string) =>
     lines.map((line, at) => (at === index ? edit(line) : line)).join("\n");
-  it.each<[string, () => string, { text: string } | { message: string }]>([
+  it.each<[string, () => string, { text: string } | { failure: EngineError }]>([
     [
       "inside the payload line",
       () => withLine(7, (line) => line.slice(0, 10) + RUN + line.slice(10)),
@@ -193,13 +206,13 @@ describe("decryptTextBlock on long whitespace runs", () => {
     [
       "between the salt digits",
       () => withLine(4, (line) => line + RUN + "0"),
-      { message: INVALID_HEX! },
+      { failure: INVALID_HEX },
     ],
-    ["inside text that is no block", () => "{" + RUN + "}" + RUN + "\n", { message: NOT_A_BLOCK! }],
+    ["inside text that is no block", () => "{" + RUN + "}" + RUN + "\n", { failure: NOT_A_BLOCK }],
   ])("reads a run %s", async (_, input, expected) => {
     const outcome = await outcomeOf(decryptTextBlock(input(), PASSWORD));
     if ("text" in expected) expect(outcome).toEqual(expected);
-    else expect(outcome).toEqual({ error: new EngineError(expected.message) });
+    else expect(outcome).toEqual({ error: failureLike(expected.failure) });
   });
 });
 
@@ -225,7 +238,7 @@ describe("decryptHexPayload", () => {
   ])("rejects an odd %s before deriving a key", async (_, saltHex, ivHex, sealedHex) => {
     const deriveKey = vi.spyOn(globalThis.crypto.subtle, "deriveKey");
     await expect(decryptHexPayload(saltHex, ivHex, sealedHex, PASSWORD)).rejects.toThrow(
-      new EngineError("Invalid hexadecimal format."),
+      failureLike(INVALID_HEX),
     );
     expect(deriveKey).not.toHaveBeenCalled();
   });

@@ -3,25 +3,33 @@ import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
 import { buildVectors, type VectorIndex } from "../../tests/vectors/buildVectors";
-import { decryptContainer, decryptTextBlock, EngineError } from "./index";
+import { decryptContainer, decryptTextBlock } from "./index";
 
 const directory = resolve(import.meta.dirname, "../../tests/vectors");
 const index = JSON.parse(readFileSync(join(directory, "index.json"), "utf8")) as VectorIndex;
 const read = (file: string) => readFileSync(join(directory, file));
 
+/** Matches an engine failure of the vector's kind with exactly its message. */
+function failureLike(vector: { error?: string; kind?: string }) {
+  return expect.objectContaining({ name: "EngineError", kind: vector.kind, message: vector.error });
+}
+
 describe("shared text-block vectors", () => {
-  it.each(index.textBlocks)("$file with $password", async ({ file, password, text, error }) => {
-    const outcome = decryptTextBlock(read(file).toString("utf8"), password);
-    if (error === undefined) await expect(outcome).resolves.toBe(text);
-    else await expect(outcome).rejects.toThrow(new EngineError(error));
-  });
+  it.each(index.textBlocks)(
+    "$file with $password",
+    async ({ file, password, text, error, kind }) => {
+      const outcome = decryptTextBlock(read(file).toString("utf8"), password);
+      if (error === undefined) await expect(outcome).resolves.toBe(text);
+      else await expect(outcome).rejects.toThrow(failureLike({ error, kind }));
+    },
+  );
 });
 
 describe("shared container vectors", () => {
   it.each(index.containers)("$file with $password", async (vector) => {
     const outcome = decryptContainer(new Blob([read(vector.file)]), vector.password);
     if (vector.error !== undefined) {
-      await expect(outcome).rejects.toThrow(new EngineError(vector.error));
+      await expect(outcome).rejects.toThrow(failureLike(vector));
       return;
     }
     const result = await outcome;

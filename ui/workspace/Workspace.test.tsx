@@ -12,7 +12,7 @@ import {
   statusLabel,
   statusMessage,
 } from "./testing/harness";
-import { nodeDecryptTextBlock } from "./testing/nodeTextBlock";
+import { nodeDecryptTextBlock } from "../../tests/vectors/nodeCipher";
 
 beforeEach(installBlobReading);
 

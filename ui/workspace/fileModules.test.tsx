@@ -13,7 +13,8 @@ import {
   statusLabel,
   statusMessage,
 } from "./testing/harness";
-import { nodeOpenContainer, nodeWriteContainer } from "./testing/nodeContainer";
+import { nodeOpenContainer, nodeWriteContainer } from "../../tests/vectors/nodeCipher";
+import { HEADER_LENGTH, METADATA_LENGTH_BYTES, TAG_LENGTH, VERSION_OFFSET } from "../engine";
 
 beforeEach(installBlobReading);
 
@@ -124,7 +125,9 @@ describe("file encryption", () => {
     const container = await blobBytes(downloads.started[0]!.blob);
     expect(downloads.started[0]!.blob.type).toBe("application/octet-stream");
     const metadata = '{"name":"photo.png","type":"image/png"}';
-    expect(container).toHaveLength(61 + metadata.length + content.length);
+    expect(container).toHaveLength(
+      HEADER_LENGTH + METADATA_LENGTH_BYTES + metadata.length + content.length + TAG_LENGTH,
+    );
     const opened = nodeOpenContainer(container, "harbour key");
     expect(opened.metadataJson).toBe(metadata);
     expect(opened.content.equals(content)).toBe(true);
@@ -421,7 +424,7 @@ describe("file decryption", () => {
     const { user } = renderWorkspace();
     const good = nodeWriteContainer(bytes(64), '{"name":"a.bin","type":"x/y"}', "right");
     const versionTwo = Buffer.from(good);
-    versionTwo[12] = 2;
+    versionTwo[VERSION_OFFSET] = 2;
     const cases: Array<[string, Uint8Array, string, string]> = [
       [
         "wrong password",
@@ -443,7 +446,7 @@ describe("file decryption", () => {
       ],
       [
         "too small",
-        good.subarray(0, 40),
+        good.subarray(0, HEADER_LENGTH - 1),
         "right",
         "The file is too small to be a valid Harbor Cipher file.",
       ],

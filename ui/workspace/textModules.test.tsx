@@ -12,7 +12,7 @@ import {
   statusLabel,
   statusMessage,
 } from "./testing/harness";
-import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "./testing/nodeTextBlock";
+import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../../tests/vectors/nodeCipher";
 
 beforeEach(installBlobReading);
 

@@ -1,8 +1,12 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { nodeOpenContainer } from "../testing/nodeContainer";
-import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../testing/nodeTextBlock";
+import {
+  nodeDecryptTextBlock,
+  nodeEncryptTextBlock,
+  nodeOpenContainer,
+} from "../../../tests/vectors/nodeCipher";
+import { EngineError, HEADER_LENGTH } from "../../engine";
 import { decryptTextInWorker, encryptFileInWorker, encryptTextInWorker } from "./engineClient";
-import { transferablesOf, type EngineReply } from "./engineProtocol";
+import { rebuiltError, reportedError, transferablesOf, type EngineReply } from "./engineProtocol";
 
 afterEach(() => {
   Reflect.deleteProperty(globalThis, "Worker");
@@ -79,7 +83,7 @@ describe("engine operations in a worker", () => {
   it("send the file's bytes, read by the page, once the worker runs, moving their buffer", async () => {
     withWorker((worker) => {
       worker.reply({ kind: "ready" });
-      worker.reply({ kind: "done", value: [new Uint8Array(41), new Uint8Array(1)] });
+      worker.reply({ kind: "done", value: [new Uint8Array(HEADER_LENGTH), new Uint8Array(1)] });
     });
     await encryptFileInWorker(file, "pw");
     const [request] = ScriptedWorker.requests as Array<{
@@ -97,7 +101,7 @@ describe("engine operations in a worker", () => {
   });
 
   it("deliver the worker's result, or its failure with the same name and message", async () => {
-    const produced = [new Uint8Array(41), new Uint8Array([1, 2, 3])];
+    const produced = [new Uint8Array(HEADER_LENGTH), new Uint8Array([1, 2, 3])];
     withWorker((worker) => {
       worker.reply({ kind: "ready" });
       worker.reply({ kind: "done", value: produced });
@@ -148,6 +152,55 @@ describe("engine operations in a worker", () => {
   });
 });
 
+describe("engine failures crossing from the worker", () => {
+  it("come back as engine failures of the same kind and message", async () => {
+    const failure = new EngineError("unsupported-version", "Unsupported file version: 2");
+    withWorker((worker) => {
+      worker.reply({ kind: "ready" });
+      worker.reply({ kind: "failed", error: reportedError(failure) });
+    });
+    const error = await encryptFileInWorker(new File(["x"], "x.txt"), "pw").catch(
+      (caught: unknown) => caught,
+    );
+    expect(error).toBeInstanceOf(EngineError);
+    expect(error).toMatchObject({ kind: failure.kind, message: failure.message });
+    expect(String(error)).toBe("EngineError: Unsupported file version: 2");
+  });
+
+  it("are reported with the name and message every failure keeps, and the kind only theirs", () => {
+    const cases: Array<[string, unknown, string]> = [
+      [
+        "an engine failure",
+        new EngineError(
+          "bad-signature",
+          "Invalid file signature. This file was not encrypted by Harbor Cipher.",
+        ),
+        "EngineError: Invalid file signature. This file was not encrypted by Harbor Cipher.",
+      ],
+      [
+        "a platform exception",
+        new DOMException("The file changed while it was being read.", "NotReadableError"),
+        "NotReadableError: The file changed while it was being read.",
+      ],
+      [
+        "exhausted memory",
+        new RangeError("Array buffer allocation failed"),
+        "RangeError: Array buffer allocation failed",
+      ],
+      ["something thrown that is no error", "odd", "Error: odd"],
+    ];
+    for (const [label, thrown, text] of cases) {
+      const rebuilt = rebuiltError(reportedError(thrown));
+      expect([label, String(rebuilt)]).toEqual([label, text]);
+      expect([label, rebuilt instanceof EngineError]).toEqual([
+        label,
+        thrown instanceof EngineError,
+      ]);
+      if (thrown instanceof EngineError) expect((rebuilt as EngineError).kind).toBe(thrown.kind);
+    }
+  });
+});
+
 describe("text operations in a worker", () => {
   it("ask the worker for the operation and deliver its answer", async () => {
     withWorker((worker) => {
@@ -167,12 +220,15 @@ describe("text operations in a worker", () => {
     await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
       "The text block does not contain a valid Harbor Cipher signature or format.",
     );
+    await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
+      expect.objectContaining({ kind: "not-a-block" }),
+    );
   });
 });
 
 describe("results leaving the worker", () => {
   it("move the buffers of their byte arrays, each once, rather than copying them", () => {
-    const header = new Uint8Array(41);
+    const header = new Uint8Array(HEADER_LENGTH);
     const body = new Uint8Array(100);
     const shared = new Uint8Array(64);
     const cases: Array<[string, unknown, ArrayBuffer[]]> = [

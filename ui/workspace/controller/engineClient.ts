@@ -6,19 +6,14 @@ import {
   type ReadProgress,
 } from "../../engine";
 import {
+  rebuiltError,
   runEngineRequest,
   type EngineOperation,
   type EngineReply,
   type EngineRequest,
   type EngineResult,
-  type ReportedError,
   transferablesOf,
 } from "./engineProtocol";
-
-/** An error with the name and message of one raised in the worker, so it reads the same. */
-function rebuilt(error: ReportedError): Error {
-  return Object.assign(new Error(error.message), { name: error.name });
-}
 
 function startWorker(): Worker | null {
   if (typeof Worker !== "function") return null;
@@ -53,7 +48,7 @@ function inWorker<K extends EngineOperation>(
       }
       worker.terminate();
       if (reply.kind === "done") resolve(reply.value as T);
-      else reject(rebuilt(reply.error));
+      else reject(rebuiltError(reply.error));
     };
     worker.onmessageerror = () => {
       worker.terminate();

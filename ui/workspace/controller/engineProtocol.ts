@@ -1,8 +1,10 @@
 import {
   decryptTextBlock,
   encryptTextBlock,
+  EngineError,
   openContainerBytes,
   sealInnerPlaintext,
+  type EngineErrorKind,
 } from "../../engine";
 
 /**
@@ -57,10 +59,30 @@ export function transferablesOf(value: unknown): ArrayBuffer[] {
   return [...buffers];
 }
 
-/** A failure as it crosses to the page: enough to rebuild the same message and text form. */
+/**
+ * A failure as it crosses to the page: enough to rebuild the same message and text form, and
+ * for the engine's own failures the same kind.
+ */
 export interface ReportedError {
   readonly name: string;
   readonly message: string;
+  readonly kind?: EngineErrorKind;
+}
+
+/** What the worker sends of a failure; errors themselves do not cross with their class. */
+export function reportedError(error: unknown): ReportedError {
+  if (error instanceof EngineError) {
+    return { name: error.name, message: error.message, kind: error.kind };
+  }
+  if (error instanceof Error || error instanceof DOMException)
+    return { name: error.name, message: error.message };
+  return { name: "Error", message: String(error) };
+}
+
+/** The failure the page raises for a reported one: an engine failure again where it was one. */
+export function rebuiltError(error: ReportedError): Error {
+  if (error.kind !== undefined) return new EngineError(error.kind, error.message);
+  return Object.assign(new Error(error.message), { name: error.name });
 }
 
 /**

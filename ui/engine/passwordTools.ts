@@ -1,3 +1,7 @@
+// The password tools of the encryption forms: a strength score with a line of advice, and a
+// generator of random passwords.
+import { randomUint32s } from "./cipher";
+
 /** A password's score from 0 to 4 with an English word and advice line for it. */
 export interface PasswordStrength {
   score: 0 | 1 | 2 | 3 | 4;
@@ -56,4 +60,18 @@ export function analyzePasswordStrength(password: string): PasswordStrength {
     !other && "Add special characters (#, $, %, etc.).",
   ].filter((item) => item !== false);
   return { score, label: verdict.label, feedback: advice.join(" ") };
+}
+
+const ALPHABET =
+  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()_+-=[]{}|;:,.<>?";
+const PASSWORD_LENGTH = 16;
+
+/**
+ * Sixteen characters from the 88-character alphabet, one draw of sixteen 32-bit values reduced
+ * by plain modulo (no rejection, so "a" to "V" are very slightly likelier). No class is forced.
+ */
+export function generatePassword(): string {
+  let password = "";
+  for (const value of randomUint32s(PASSWORD_LENGTH)) password += ALPHABET[value % ALPHABET.length];
+  return password;
 }

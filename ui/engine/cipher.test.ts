@@ -1,17 +1,15 @@
-import { createCipheriv, pbkdf2Sync } from "node:crypto";
 import { describe, expect, it } from "vitest";
-import { deriveAesKey } from "./index";
+import { nodeKey, sealWithKey } from "../../tests/vectors/nodeCipher";
+import { deriveAesKey, IV_LENGTH, SALT_LENGTH } from "./index";
 
 const utf8 = (text: string) => new Uint8Array(Buffer.from(text, "utf8"));
-const IV = new Uint8Array(12).fill(7);
+const IV = new Uint8Array(IV_LENGTH).fill(7);
 const PLAIN = utf8("the same plaintext under both keys");
 
 /** The key's bytes cannot be exported, so it is compared by what it seals. */
 async function sealsLike(key: CryptoKey, expectedKey: Uint8Array): Promise<void> {
   const sealed = await crypto.subtle.encrypt({ name: "AES-GCM", iv: IV }, key, PLAIN);
-  const cipher = createCipheriv("aes-256-gcm", expectedKey, IV);
-  const nodeSealed = Buffer.concat([cipher.update(PLAIN), cipher.final(), cipher.getAuthTag()]);
-  expect(Buffer.from(sealed)).toEqual(nodeSealed);
+  expect(Buffer.from(sealed)).toEqual(sealWithKey(expectedKey, IV, PLAIN));
 }
 
 describe("deriveAesKey", () => {
@@ -38,19 +36,17 @@ describe("deriveAesKey", () => {
     ["a one-byte salt", "Harbour", new Uint8Array([1])],
     ["a salt with one bit changed", "Harbour", utf8("1123456789abcdef")],
   ])("derives with 100,000 iterations from %s", async (_, password, salt) => {
-    const expected = pbkdf2Sync(Buffer.from(password, "utf8"), salt, 100_000, 32, "sha256");
-    await sealsLike(await deriveAesKey(password, salt), expected);
+    await sealsLike(await deriveAesKey(password, salt), nodeKey(password, salt));
   });
 
   it("encodes an unpaired surrogate in the password as U+FFFD", async () => {
     const salt = utf8("0123456789abcdef");
     const replaced = Buffer.from([0x61, 0xef, 0xbf, 0xbd, 0x62]);
-    const expected = pbkdf2Sync(replaced, salt, 100_000, 32, "sha256");
-    await sealsLike(await deriveAesKey("a\ud800b", salt), expected);
+    await sealsLike(await deriveAesKey("a\ud800b", salt), nodeKey(replaced, salt));
   });
 
   it("makes a non-extractable AES-GCM key for encryption and decryption only", async () => {
-    const key = await deriveAesKey("Harbour", new Uint8Array(16), 1);
+    const key = await deriveAesKey("Harbour", new Uint8Array(SALT_LENGTH), 1);
     expect(key.extractable).toBe(false);
     expect(key.type).toBe("secret");
     expect(key.algorithm).toEqual({ name: "AES-GCM", length: 256 });

@@ -1,6 +1,30 @@
-// The one whitespace set of the engine: tab to carriage return, the space, the no-break and
-// typographic spaces, the line and paragraph separators and the byte order mark. U+0085 and
-// U+200B are deliberately not in it. Ranges in ascending order, which `isWhitespace` relies on.
+// How the engine reads and writes text: UTF-8 both ways, its one whitespace set, and the text
+// members of parsed JSON.
+
+/** UTF-8 bytes of a text; an unpaired surrogate becomes U+FFFD. */
+export function encodeUtf8(text: string): Uint8Array<ArrayBuffer> {
+  return new TextEncoder().encode(text);
+}
+
+/** Decodes UTF-8 the WHATWG way: a leading byte order mark is dropped and malformed
+ * sequences become U+FFFD, so decoding never fails. */
+export function decodeUtf8(bytes: Uint8Array): string {
+  return new TextDecoder().decode(bytes);
+}
+
+/** The text value of a parsed JSON object's own member, or undefined when the value is not an
+ * object, lacks the member or holds something other than a text there. */
+export function textMember(value: unknown, member: string): string | undefined {
+  if (typeof value !== "object" || value === null || !Object.hasOwn(value, member)) {
+    return undefined;
+  }
+  const text: unknown = (value as Record<string, unknown>)[member];
+  return typeof text === "string" ? text : undefined;
+}
+
+// The whitespace set: tab to carriage return, the space, the no-break and typographic spaces,
+// the line and paragraph separators and the byte order mark. U+0085 and U+200B are deliberately
+// not in it. Ranges in ascending order, which `isWhitespace` relies on.
 const WHITESPACE_RANGES: ReadonlyArray<readonly [first: number, last: number]> = [
   [0x0009, 0x000d],
   [0x0020, 0x0020],

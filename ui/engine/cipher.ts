@@ -1,11 +1,46 @@
-import { deriveAesKey } from "./keys";
-import { randomBytes } from "./randomSource";
+// The one cipher profile that both formats seal with: AES-256-GCM under a key derived from the
+// password with PBKDF2-HMAC-SHA-256, a new salt and IV from the platform's random source for
+// every sealing, the tag after the ciphertext and no additional data.
+import { encodeUtf8 } from "./text";
 
-// The one cipher profile: AES-256-GCM, 12-byte IV, 16-byte tag after the ciphertext, no
-// additional data. The IV is the only algorithm parameter, so the tag length stays at its
-// 128-bit default.
+export const PBKDF2_ITERATIONS = 100_000;
 export const SALT_LENGTH = 16;
 export const IV_LENGTH = 12;
+/** The tag appended to the ciphertext: the platform's 128-bit default, never passed. */
+export const TAG_LENGTH = 16;
+
+// The platform's cryptographically strong generator is the only source of randomness.
+
+export function randomBytes(length: number): Uint8Array<ArrayBuffer> {
+  return globalThis.crypto.getRandomValues(new Uint8Array(length));
+}
+
+export function randomUint32s(count: number): Uint32Array<ArrayBuffer> {
+  return globalThis.crypto.getRandomValues(new Uint32Array(count));
+}
+
+/**
+ * Derives a non-extractable AES-256-GCM key from the password exactly as typed (UTF-8, not
+ * trimmed or normalised) with PBKDF2-HMAC-SHA-256. Nothing is cached: every call derives anew.
+ */
+export async function deriveAesKey(
+  password: string,
+  salt: Uint8Array<ArrayBuffer>,
+  iterations: number = PBKDF2_ITERATIONS,
+): Promise<CryptoKey> {
+  const subtle = globalThis.crypto.subtle;
+  const passwordKey = await subtle.importKey("raw", encodeUtf8(password), "PBKDF2", false, [
+    "deriveKey",
+    "deriveBits",
+  ]);
+  return subtle.deriveKey(
+    { name: "PBKDF2", hash: "SHA-256", salt, iterations },
+    passwordKey,
+    { name: "AES-GCM", length: 256 },
+    false,
+    ["encrypt", "decrypt"],
+  );
+}
 
 export interface SealedMessage {
   salt: Uint8Array<ArrayBuffer>;
@@ -24,8 +59,9 @@ function giveUp(bytes: Uint8Array<ArrayBuffer>): void {
 }
 
 /**
- * Draws a new salt, then a new IV, derives a new key and seals the plaintext under them. The
- * plaintext's buffer is given up: it is empty once this returns.
+ * Draws a new salt, then a new IV, derives a new key and seals the plaintext under them. The IV
+ * is the only algorithm parameter, so the tag keeps its default length. The plaintext's buffer
+ * is given up: it is empty once this returns.
  */
 export async function sealWithPassword(
   password: string,
