@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { HEADER_LENGTH } from "../../engine";
 import { ProducedFile } from "./producedFile";
 
 const MiB = 1024 * 1024;
@@ -12,8 +13,11 @@ function patterned(length: number, seed: number): Uint8Array<ArrayBuffer> {
 describe("ProducedFile", () => {
   it.each([
     ["no bytes", [new Uint8Array(0)]],
-    ["a header and a small body", [patterned(41, 1), patterned(1000, 2)]],
-    ["a body of several slices and a part", [patterned(41, 3), patterned(2 * 16 * MiB + 999, 4)]],
+    ["a header and a small body", [patterned(HEADER_LENGTH, 1), patterned(1000, 2)]],
+    [
+      "a body of several slices and a part",
+      [patterned(HEADER_LENGTH, 3), patterned(2 * 16 * MiB + 999, 4)],
+    ],
   ])("saves %s as one blob of its parts in order, reporting progress", async (_, parts) => {
     const file = new ProducedFile(parts, "application/octet-stream");
     const whole = Buffer.concat(parts);
