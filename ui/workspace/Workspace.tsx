@@ -1,4 +1,4 @@
-import { stringTables } from "../presentation/catalogue";
+import { catalogues } from "../presentation/catalogue";
 import { AuditSideBlocks } from "../presentation/audit/AuditSideBlocks";
 import { Footer } from "../presentation/frame/Footer";
 import { LanguageSwitch } from "../presentation/frame/LanguageSwitch";
@@ -13,7 +13,7 @@ import { StatusBar } from "../presentation/frame/StatusBar";
 import { LogConsolePanel } from "../presentation/status/LogConsolePanel";
 import { PrivacyDialog } from "../presentation/status/PrivacyDialog";
 import { StatusMonitorPanel } from "../presentation/status/StatusMonitorPanel";
-import { tabIds } from "./controller/types";
+import { tabIds } from "../model/types";
 import { useWorkspace } from "./controller/useWorkspace";
 import { CredentialsPanel } from "./credentials/CredentialsPanel";
 import { moduleRegistry } from "./moduleRegistry";
@@ -28,9 +28,9 @@ const navigationEntries = tabIds.map((tab) => ({
 export function Workspace() {
   const w = useWorkspace();
   const { activeTab, language } = w;
-  const t = stringTables[language];
+  const t = catalogues[language];
   const entry = moduleRegistry[activeTab];
-  const screen = { w, t, language };
+  const screen = { w, t };
 
   return (
     <div className="relative flex min-h-screen flex-col overflow-hidden bg-linear-to-br/oklab from-[#0c0e1a] via-[#14192f] to-[#0c0e1a] font-sans text-slate-100">
@@ -68,17 +68,16 @@ export function Workspace() {
                         moduleId={activeTab}
                         module={entry.working.module(w)}
                         action={entry.working.action}
-                        language={language}
                         t={t}
                       />
                     ) : (
-                      <AuditSideBlocks language={language} />
+                      <AuditSideBlocks t={t} />
                     )}
                   </div>
-                  {entry.working && <PrivacyBadge language={language} />}
+                  {entry.working && <PrivacyBadge t={t} />}
                 </div>
               </div>
-              <StatusBar language={language} />
+              <StatusBar t={t} />
             </main>
             <div className="grid grid-cols-1 gap-6 lg:grid-cols-3">
               <StatusMonitorPanel
@@ -91,14 +90,9 @@ export function Workspace() {
             </div>
           </div>
         </div>
-        <Footer language={language} t={t} openPrivacy={() => w.setIsPrivacyOpen(true)} />
+        <Footer t={t} openPrivacy={() => w.setIsPrivacyOpen(true)} />
       </div>
-      <PrivacyDialog
-        isOpen={w.isPrivacyOpen}
-        language={language}
-        t={t}
-        close={() => w.setIsPrivacyOpen(false)}
-      />
+      <PrivacyDialog isOpen={w.isPrivacyOpen} t={t} close={() => w.setIsPrivacyOpen(false)} />
     </div>
   );
 }

@@ -10,9 +10,9 @@ import {
 } from "lucide-react";
 import type { ReactNode } from "react";
 import { AuditView } from "../presentation/audit/AuditView";
-import { inLanguage, type LanguageCode, type StringTable } from "../presentation/catalogue";
+import type { Catalogue } from "../presentation/catalogue";
 import { HeaderButton } from "../presentation/frame/HeaderButton";
-import type { TabId } from "./controller/types";
+import type { TabId } from "../model/types";
 import type { WorkspaceController } from "./controller/useWorkspace";
 import type { WorkingModule } from "./controller/workingModule";
 import { FileDecryptView } from "./views/FileDecryptView";
@@ -23,23 +23,22 @@ import { TextEncryptView } from "./views/TextEncryptView";
 /** What a module's parts are drawn from. */
 export interface ModuleScreen {
   readonly w: WorkspaceController;
-  readonly t: StringTable;
-  readonly language: LanguageCode;
+  readonly t: Catalogue;
 }
 
 /** The action button of a working module. */
 export interface ActionLooks {
   readonly glyph: LucideIcon;
-  readonly caption: (t: StringTable, language: LanguageCode) => string;
-  readonly busyCaption: (t: StringTable, language: LanguageCode) => string;
+  readonly caption: (t: Catalogue) => string;
+  readonly busyCaption: (t: Catalogue) => string;
 }
 
 export interface ModuleEntry {
   /** The navigation entry's glyph. */
   readonly glyph: LucideIcon;
   /** The navigation entry, and in capitals the panel's title. */
-  readonly title: (t: StringTable) => string;
-  readonly subtitle: (t: StringTable) => string;
+  readonly title: (t: Catalogue) => string;
+  readonly subtitle: (t: Catalogue) => string;
   /** Whether the view sits in the middle of the module area rather than filling it from the top. */
   readonly centred: boolean;
   readonly view: (screen: ModuleScreen) => ReactNode;
@@ -71,14 +70,13 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         downloadTextAsFile={w.downloadTextAsFile}
       />
     ),
-    headerActions: ({ w, language }) =>
-      resetButton(w.modules["text-encrypt"], inLanguage(language, "CLEAR ALL", "LIMPIAR TODO")),
+    headerActions: ({ w, t }) => resetButton(w.modules["text-encrypt"], t.clearAll),
     working: {
       module: (w) => w.modules["text-encrypt"],
       action: {
         glyph: Lock,
-        caption: (_, language) => inLanguage(language, "ENCRYPT CONTENT", "CIFRAR CONTENIDO"),
-        busyCaption: (_, language) => inLanguage(language, "ENCRYPTING...", "CIFRANDO..."),
+        caption: (t) => t.encryptContent,
+        busyCaption: (t) => t.encryptingContent,
       },
     },
   },
@@ -94,17 +92,17 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         copyToClipboard={w.copyToClipboard}
       />
     ),
-    headerActions: ({ w, language }) => {
+    headerActions: ({ w, t }) => {
       const module = w.modules["text-decrypt"];
       return (
         <>
           <HeaderButton
             look="cyan"
             glyph={Download}
-            caption={inLanguage(language, "IMPORT .TXT", "IMPORTAR .TXT")}
+            caption={t.importTxt}
             onClick={() => module.fields.ciphertextChooserRef.current?.click()}
           />
-          {resetButton(module, inLanguage(language, "CLEAR", "LIMPIAR"))}
+          {resetButton(module, t.clear)}
         </>
       );
     },
@@ -112,8 +110,8 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
       module: (w) => w.modules["text-decrypt"],
       action: {
         glyph: LockOpen,
-        caption: (_, language) => inLanguage(language, "DECRYPT CONTENT", "DESCIFRAR CONTENIDO"),
-        busyCaption: (_, language) => inLanguage(language, "VERIFYING...", "VERIFICANDO..."),
+        caption: (t) => t.decryptContent,
+        busyCaption: (t) => t.verifyingContent,
       },
     },
   },
@@ -130,8 +128,7 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         addLog={w.addLog}
       />
     ),
-    headerActions: ({ w, language }) =>
-      resetButton(w.modules["file-encrypt"], inLanguage(language, "RESET", "REINICIAR")),
+    headerActions: ({ w, t }) => resetButton(w.modules["file-encrypt"], t.reset),
     working: {
       module: (w) => w.modules["file-encrypt"],
       action: {
@@ -154,8 +151,7 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         addLog={w.addLog}
       />
     ),
-    headerActions: ({ w, language }) =>
-      resetButton(w.modules["file-decrypt"], inLanguage(language, "RESET", "REINICIAR")),
+    headerActions: ({ w, t }) => resetButton(w.modules["file-decrypt"], t.reset),
     working: {
       module: (w) => w.modules["file-decrypt"],
       action: {

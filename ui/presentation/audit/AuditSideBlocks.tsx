@@ -1,9 +1,9 @@
-import { catalogues, type LanguageCode } from "../catalogue";
+import type { Catalogue } from "../catalogue";
 import { BrandLogo } from "../logo/BrandLogo";
 
 /** The audit module's blocks in the side column: a blurb and the logo card. */
-export function AuditSideBlocks(props: { language: LanguageCode }) {
-  const t = catalogues[props.language];
+export function AuditSideBlocks(props: { t: Catalogue }) {
+  const { t } = props;
   return (
     <div className="flex flex-col gap-4">
       <div>

@@ -2,7 +2,7 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { stringTables, type LanguageCode } from "../catalogue";
+import { catalogues, type LanguageCode } from "../catalogue";
 import { AuditSideBlocks } from "./AuditSideBlocks";
 import { AuditView } from "./AuditView";
 
@@ -11,8 +11,8 @@ afterEach(cleanup);
 function renderAudit(language: LanguageCode) {
   return render(
     <>
-      <AuditView t={stringTables[language]} />
-      <AuditSideBlocks language={language} />
+      <AuditView t={catalogues[language]} />
+      <AuditSideBlocks t={catalogues[language]} />
     </>,
   );
 }

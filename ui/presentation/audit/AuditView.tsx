@@ -1,12 +1,10 @@
 import { Cpu, Info } from "lucide-react";
-import { forTable, type StringTable } from "../catalogue";
-import { specificationCards, type CardText } from "./specificationCards";
+import type { Catalogue } from "../catalogue";
+import { specificationCards } from "./specificationCards";
 
 /** The cryptographic audit module's main view: what protects the data, and one piece of advice. */
-export function AuditView(props: { t: StringTable }) {
+export function AuditView(props: { t: Catalogue }) {
   const { t } = props;
-  const say = (english: string, spanish: string) => forTable(t, english, spanish);
-  const text = (value: CardText) => (typeof value === "string" ? t[value] : say(...value));
   return (
     <div className="flex flex-col gap-6 text-slate-300">
       <div>
@@ -14,12 +12,7 @@ export function AuditView(props: { t: StringTable }) {
           <Cpu size={20} aria-hidden />
           {t.techTitle}
         </h2>
-        <p className="mt-1 text-xs text-slate-500">
-          {say(
-            "Harbor Cipher implements the most rigorous symmetric cryptography standards directly on the local client layer.",
-            "Harbor Cipher implementa los estándares de criptografía simétrica más rigurosos directamente en la capa cliente local.",
-          )}
-        </p>
+        <p className="mt-1 text-xs text-slate-500">{t.auditIntro}</p>
       </div>
 
       <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
@@ -36,11 +29,11 @@ export function AuditView(props: { t: StringTable }) {
                 {t[card.title].toUpperCase()}
               </h3>
               <p className="text-xs leading-relaxed text-slate-200">
-                <b>{say(...card.boldLead)}</b>
-                {card.plainLead && ` ${say(...card.plainLead)}`}
+                <b>{card.boldLead(t)}</b>
+                {card.plainLead && ` ${card.plainLead(t)}`}
               </p>
               <p className="font-sans text-[11px] leading-relaxed text-slate-500">
-                {text(card.detail)}
+                {card.detail(t)}
               </p>
             </section>
           );
@@ -50,14 +43,9 @@ export function AuditView(props: { t: StringTable }) {
       <div className="flex items-start gap-3 rounded-xl border border-purple-500/20 bg-purple-950/20 p-4 glow-purple">
         <Info size={20} className="mt-0.5 shrink-0 text-purple-400" aria-hidden />
         <div>
-          <h3 className="font-display text-xs font-bold text-purple-300">
-            {say("Corporate Security Advice", "Consejo de Seguridad Corporativa")}
-          </h3>
+          <h3 className="font-display text-xs font-bold text-purple-300">{t.auditAdviceHeading}</h3>
           <p className="mt-1 font-sans text-[11px] leading-relaxed text-purple-400">
-            {say(
-              "Always use passwords exceeding 12 characters that combine numbers, symbols, and mixed case. Harbor Cipher never stores your passwords: if you forget the password used for a file or text block, there is no mathematical mechanism in existence to recover your data.",
-              "Usa siempre contraseñas que superen los 12 caracteres y combinen números, símbolos y mayúsculas/minúsculas. Harbor Cipher nunca almacena tus contraseñas: si olvidas la contraseña usada, no existe mecanismo matemático para recuperar tus datos.",
-            )}
+            {t.auditAdvice}
           </p>
         </div>
       </div>

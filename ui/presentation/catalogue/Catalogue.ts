@@ -68,10 +68,19 @@ export interface Catalogue extends StringTable {
   readonly auditLogoCaption: string;
   readonly auditLogoSubcaption: string;
 
-  // Credentials panel.
+  // Header buttons of the working modules; the text decryption module also has `clear`.
+  readonly clearAll: string;
+  readonly importTxt: string;
+  readonly reset: string;
+
+  // Credentials panel, and the text modules' action buttons, idle and busy.
   readonly showPassword: string;
   readonly hidePassword: string;
   readonly generatePassword: string;
+  readonly encryptContent: string;
+  readonly encryptingContent: string;
+  readonly decryptContent: string;
+  readonly verifyingContent: string;
 
   // Text modules.
   readonly characterCount: (count: number) => string;

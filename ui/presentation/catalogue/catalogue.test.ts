@@ -28,6 +28,27 @@ const catalogueValues: Samples<Catalogue> = {
 
 const fixedValues: Samples<typeof fixedTexts> = {
   statusBarKeyDerivation: [[100_000], [600_000]],
+  textEncryptFailedStatus: [["Password is required"], [""]],
+  textEncryptFailedLog: [["Password is required"], ["TypeError: x"]],
+  textDecryptFailedLog: [["Invalid armored header"], [""]],
+  ciphertextImported: [["block.txt"], ["other.txt"]],
+  fileEncryptStarted: [["a.png"], ["b c.txt"]],
+  fileEncryptedLog: [
+    ["a.png", "a.png.hcipher"],
+    ["b", "b.hcipher"],
+  ],
+  fileEncryptFailedStatus: [["Password is required"], [""]],
+  fileEncryptFailedLog: [["Password is required"], ["TypeError: x"]],
+  fileDecryptStarted: [["a.hcipher"], ["b"]],
+  fileDecryptedLog: [
+    ["a.hcipher", "a.png"],
+    ["b.hcipher", ""],
+  ],
+  fileDecryptedUnnamedLog: [
+    ["a.hcipher", "a"],
+    ["b.hcipher", "restored-file"],
+  ],
+  fileDecryptFailedLog: [["Invalid container signature"], [""]],
   memoryShortage: [
     ["1.0 GB", "5.5 GB", "2.0 GB"],
     ["40.0 MB", "712.0 MB", "600.0 MB"],

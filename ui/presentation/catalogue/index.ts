@@ -1,10 +1,4 @@
 export type { Catalogue, TextKey } from "./Catalogue";
 export { fixedTexts } from "./fixedTexts";
-export { forTable, inLanguage, languageOf } from "./language";
-export {
-  catalogues,
-  catalogues as stringTables,
-  languageCodes,
-  type LanguageCode,
-} from "./languages";
+export { catalogues, languageCodes, type LanguageCode } from "./languages";
 export type { StringTable } from "./StringTable";

@@ -1,6 +1,6 @@
-import type { StringTable } from "../catalogue";
+import type { Catalogue } from "../catalogue";
 
-export function EncryptionStatusCard(props: { t: StringTable }) {
+export function EncryptionStatusCard(props: { t: Catalogue }) {
   const { t } = props;
   return (
     <div className="mt-6 hidden rounded-xl border border-white/5 bg-slate-950/60 p-4 shadow-inner lg:block">

@@ -1,7 +1,7 @@
-import { fixedTexts, type Catalogue, type LanguageCode } from "../catalogue";
+import { fixedTexts, type Catalogue } from "../catalogue";
 import { BrandLogo } from "../logo/BrandLogo";
 
-export function Footer(props: { language: LanguageCode; t: Catalogue; openPrivacy: () => void }) {
+export function Footer(props: { t: Catalogue; openPrivacy: () => void }) {
   const { t } = props;
   return (
     <footer className="relative z-10 mt-12 shrink-0 border-t border-white/5 bg-slate-950/40 px-4 py-6 text-center font-sans text-xs text-slate-500 shadow-inner">

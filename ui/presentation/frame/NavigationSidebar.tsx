@@ -1,12 +1,12 @@
 import type { LucideIcon } from "lucide-react";
-import type { TabId } from "../../workspace/controller/types";
-import type { StringTable } from "../catalogue";
+import type { TabId } from "../../model/types";
+import type { Catalogue } from "../catalogue";
 import { EncryptionStatusCard } from "./EncryptionStatusCard";
 
 /** One module in the navigation, with the label that is also its panel's title. */
 export interface NavigationEntry {
   readonly tab: TabId;
-  readonly label: (t: StringTable) => string;
+  readonly label: (t: Catalogue) => string;
   readonly glyph: LucideIcon;
 }
 
@@ -14,7 +14,7 @@ export function NavigationSidebar(props: {
   entries: readonly NavigationEntry[];
   activeTab: TabId;
   setActiveTab: (tab: TabId) => void;
-  t: StringTable;
+  t: Catalogue;
 }) {
   const { t } = props;
   return (

@@ -1,8 +1,8 @@
 import { Shield } from "lucide-react";
-import { catalogues, type LanguageCode } from "../catalogue";
+import type { Catalogue } from "../catalogue";
 
-export function PrivacyBadge(props: { language: LanguageCode }) {
-  const t = catalogues[props.language];
+export function PrivacyBadge(props: { t: Catalogue }) {
+  const { t } = props;
   return (
     <div className="rounded-xl border border-dashed border-white/5 bg-slate-950/60 p-3 text-center text-[10px] leading-relaxed shadow-inner">
       <Shield size={16} className="mx-auto mb-1.5 text-cyan-400" aria-hidden />

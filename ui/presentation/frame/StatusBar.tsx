@@ -1,9 +1,9 @@
 import { CircleCheck } from "lucide-react";
 import { PBKDF2_ITERATIONS } from "../../engine";
-import { catalogues, fixedTexts, type LanguageCode } from "../catalogue";
+import { fixedTexts, type Catalogue } from "../catalogue";
 
-export function StatusBar(props: { language: LanguageCode }) {
-  const t = catalogues[props.language];
+export function StatusBar(props: { t: Catalogue }) {
+  const { t } = props;
   return (
     <footer className="flex items-center justify-between border-t border-white/5 bg-slate-950/40 px-6 py-4 text-xs font-semibold text-slate-400">
       <div className="flex gap-6">

@@ -1,17 +1,12 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import type { Catalogue, LanguageCode } from "../catalogue";
+import type { Catalogue } from "../catalogue";
 
 /**
  * Opens over the whole window; only its two close controls close it. The page behind it is
  * made inert by the workspace and Tab goes round the dialog, so focus stays inside until it
  * closes and then goes back to whatever opened it.
  */
-export function PrivacyDialog(props: {
-  isOpen: boolean;
-  language: LanguageCode;
-  t: Catalogue;
-  close: () => void;
-}) {
+export function PrivacyDialog(props: { isOpen: boolean; t: Catalogue; close: () => void }) {
   return props.isOpen ? <OpenPrivacyDialog {...props} /> : null;
 }
 

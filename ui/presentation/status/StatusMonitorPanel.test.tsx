@@ -2,7 +2,7 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { stringTables } from "../catalogue";
+import { catalogues } from "../catalogue";
 import { StatusMonitorPanel } from "./StatusMonitorPanel";
 
 afterEach(cleanup);
@@ -19,7 +19,7 @@ describe("the status monitor's progress bar", () => {
         securityStatus="idle"
         statusMessage="working"
         operationProgress={{ stage, percent }}
-        t={stringTables[language]}
+        t={catalogues[language]}
       />,
     );
     const bar = screen.getByRole("progressbar", { name: label });
@@ -33,7 +33,7 @@ describe("the status monitor's progress bar", () => {
         securityStatus="secure"
         statusMessage="done"
         operationProgress={null}
-        t={stringTables.en}
+        t={catalogues.en}
       />,
     );
     expect(screen.queryByRole("progressbar")).toBeNull();

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { followSave, progressThresholdBytes, withFileProgress } from "./fileProgress";
-import type { OperationProgress } from "./types";
+import type { OperationProgress } from "../../model/types";
 
 const large = progressThresholdBytes + 1;
 

@@ -1,6 +1,6 @@
 import type { ReadProgress } from "../../engine";
 import type { SaveProgress } from "./producedFile";
-import type { OperationProgress } from "./types";
+import type { OperationProgress } from "../../model/types";
 
 export type ShowProgress = (progress: OperationProgress | null) => void;
 

@@ -1,4 +1,4 @@
-import type { AddLog, OperationProgress, SecurityStatus } from "./types";
+import type { AddLog, OperationProgress, SecurityStatus } from "../../model/types";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {

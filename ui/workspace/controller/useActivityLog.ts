@@ -1,6 +1,7 @@
 import { useCallback, useState } from "react";
 import { clearedLog, newLogEntry, startupLog, withEntry } from "./activityLog";
-import type { AddLog, LanguageCode, LogEntry } from "./types";
+import type { AddLog, LogEntry } from "../../model/types";
+import type { LanguageCode } from "../../presentation/catalogue";
 
 /** `notices`: entries that the start itself brings, read at the first render only. */
 export function useActivityLog(notices: readonly string[]) {

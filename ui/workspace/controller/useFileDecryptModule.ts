@@ -1,4 +1,5 @@
 import { useRef, useState } from "react";
+import { fixedTexts } from "../../presentation/catalogue";
 import { decryptContainerInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
@@ -28,16 +29,13 @@ export function useFileDecryptModule(services: OperationServices) {
     const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
-        [file === null, "Decryption cancelled: Select a protected (.hcipher) file first."],
-        [password === "", "Decryption cancelled: Enter the decryption password."],
+        [file === null, fixedTexts.fileDecryptNoFile],
+        [password === "", fixedTexts.fileDecryptNoPassword],
       ],
       setBusy: credentials.setBusy,
       begin: () => {
         setDecryptedFileResult(null);
-        services.addLog(
-          "info",
-          `Opening secure container and deriving keys for "${file!.name}"...`,
-        );
+        services.addLog("info", fixedTexts.fileDecryptStarted(file!.name));
       },
       waitMs: fileDecryptWaitMs,
       workDuringWait: true,
@@ -56,21 +54,18 @@ export function useFileDecryptModule(services: OperationServices) {
         setDecryptedFileResult(result);
         setDecryptedFileSave(save);
         // An empty stored name is still a stored name; only a missing one is offered another.
-        const original =
-          result.fileName !== undefined
-            ? `"${result.fileName}"`
-            : `name not stored, offered as "${save.name}"`;
         return {
-          statusMessage:
-            "Container decrypted successfully. Use the Download File button to save it.",
-          log: `Container "${file!.name}" decrypted successfully. Original file: ${original}`,
+          statusMessage: fixedTexts.fileDecryptedStatus,
+          log:
+            result.fileName !== undefined
+              ? fixedTexts.fileDecryptedLog(file!.name, result.fileName)
+              : fixedTexts.fileDecryptedUnnamedLog(file!.name, save.name),
         };
       },
       // Every cause reads alike on screen; the engine's reason goes to the log only.
       fail: (error) => ({
-        statusMessage: "Incorrect password or corrupt container. Metadata could not be recovered.",
-        log:
-          "File decryption error: " + (errorMessage(error) || "Invalid key or violated integrity"),
+        statusMessage: fixedTexts.fileDecryptFailedStatus,
+        log: fixedTexts.fileDecryptFailedLog(errorMessage(error)),
       }),
     });
   }
@@ -81,7 +76,7 @@ export function useFileDecryptModule(services: OperationServices) {
     credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToDecryptRef.current) fileToDecryptRef.current.value = "";
-    services.addLog("info", "File decryption form reset.");
+    services.addLog("info", fixedTexts.fileDecryptReset);
   }
 
   return workingModule(credentials, {

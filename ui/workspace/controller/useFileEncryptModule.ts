@@ -1,4 +1,5 @@
 import { useRef, useState } from "react";
+import { fixedTexts } from "../../presentation/catalogue";
 import { CONTAINER_TYPE } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
@@ -26,13 +27,13 @@ export function useFileEncryptModule(services: OperationServices) {
     const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
-        [file === null, "Encryption cancelled: Select a file first."],
-        [password === "", "Encryption cancelled: Enter a protection password."],
+        [file === null, fixedTexts.fileEncryptNoFile],
+        [password === "", fixedTexts.fileEncryptNoPassword],
       ],
       setBusy: credentials.setBusy,
       begin: () => {
         setEncryptedFileBlob(null);
-        services.addLog("info", `Starting compression and encryption of "${file!.name}"...`);
+        services.addLog("info", fixedTexts.fileEncryptStarted(file!.name));
       },
       waitMs: fileEncryptWaitMs,
       workDuringWait: true,
@@ -46,14 +47,13 @@ export function useFileEncryptModule(services: OperationServices) {
         setEncryptedFileBlob(new ProducedFile(container, CONTAINER_TYPE));
         setEncryptedFileName(outputName);
         return {
-          statusMessage:
-            "File encrypted successfully. Use the Download Container button to save it.",
-          log: `File "${file!.name}" encrypted successfully into "${outputName}".`,
+          statusMessage: fixedTexts.fileEncryptedStatus,
+          log: fixedTexts.fileEncryptedLog(file!.name, outputName),
         };
       },
       fail: (error) => ({
-        statusMessage: "File encryption failed: " + (errorMessage(error) || "Unknown error"),
-        log: "File encryption error: " + errorText(error),
+        statusMessage: fixedTexts.fileEncryptFailedStatus(errorMessage(error)),
+        log: fixedTexts.fileEncryptFailedLog(errorText(error)),
       }),
     });
   }
@@ -64,7 +64,7 @@ export function useFileEncryptModule(services: OperationServices) {
     credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToEncryptRef.current) fileToEncryptRef.current.value = "";
-    services.addLog("info", "File encryption form reset.");
+    services.addLog("info", fixedTexts.fileEncryptReset);
   }
 
   return workingModule(credentials, {
@@ -73,7 +73,7 @@ export function useFileEncryptModule(services: OperationServices) {
     reset: resetFileEncrypt,
     generatedPasswordLog: {
       addLog: services.addLog,
-      message: "Secure password auto-generated for file encryption.",
+      message: fixedTexts.filePasswordGenerated,
     },
     fields: {
       fileToEncrypt,

@@ -3,9 +3,6 @@ import { useEffect, useState } from "react";
 /** Added by the shell to the address it loads after the web content process ended unexpectedly. */
 export const restartMarker = "restarted";
 
-export const restartLogMessage =
-  "Page restarted: the previous page ran out of memory or other resources. Files already saved were not affected.";
-
 export function hasRestartMarker(search: string): boolean {
   return new URLSearchParams(search).has(restartMarker);
 }

@@ -1,4 +1,5 @@
 import { useRef, useState } from "react";
+import { fixedTexts } from "../../presentation/catalogue";
 import { decryptTextInWorker } from "./engineClient";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { useCopyFeedback } from "./useCopyFeedback";
@@ -18,8 +19,8 @@ export function useTextDecryptModule(services: OperationServices) {
     const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
-        [block.trim() === "", "Decryption cancelled: No ciphertext block provided."],
-        [password === "", "Decryption cancelled: You must enter the password."],
+        [block.trim() === "", fixedTexts.textDecryptNoBlock],
+        [password === "", fixedTexts.textDecryptNoPassword],
       ],
       setBusy: credentials.setBusy,
       // The previous result disappears as soon as a new attempt starts.
@@ -29,17 +30,14 @@ export function useTextDecryptModule(services: OperationServices) {
       succeed: (text) => {
         setDecryptedOutput(text);
         return {
-          statusMessage: "Text decrypted and restored successfully. Integrity guaranteed.",
-          log: "Text ciphertext decrypted and validated successfully.",
+          statusMessage: fixedTexts.textDecryptedStatus,
+          log: fixedTexts.textDecryptedLog,
         };
       },
       // A wrong password and a damaged block read alike; the engine's reason goes to the log only.
       fail: (error) => ({
-        statusMessage:
-          "Decryption failed. Verify that the password is correct and the block is complete.",
-        log:
-          "Error decrypting text: " +
-          (errorMessage(error) || "Incorrect password or corrupt block"),
+        statusMessage: fixedTexts.textDecryptFailedStatus,
+        log: fixedTexts.textDecryptFailedLog(errorMessage(error)),
       }),
     });
   }
@@ -55,7 +53,7 @@ export function useTextDecryptModule(services: OperationServices) {
       (text) => {
         if (text === "") return;
         setEncryptedInputText(text);
-        services.addLog("info", "Ciphertext loaded from file: " + file.name);
+        services.addLog("info", fixedTexts.ciphertextImported(file.name));
       },
       () => {
         // An unreadable file changes nothing.
@@ -68,7 +66,7 @@ export function useTextDecryptModule(services: OperationServices) {
     credentials.setPassword("");
     setDecryptedOutput("");
     services.setSecurityStatus("idle");
-    services.addLog("info", "Text decryption form reset.");
+    services.addLog("info", fixedTexts.textDecryptReset);
   }
 
   return workingModule(credentials, {

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { fixedTexts } from "../../presentation/catalogue";
 import { encryptTextInWorker } from "./engineClient";
 import {
   runModuleOperation,
@@ -24,8 +25,8 @@ export function useTextEncryptModule(services: OperationServices) {
     const password = credentials.password;
     return runModuleOperation(services, {
       refusals: [
-        [text.trim() === "", "Encryption cancelled: No text to encrypt."],
-        [password === "", "Encryption cancelled: You must enter a password."],
+        [text.trim() === "", fixedTexts.textEncryptNoText],
+        [password === "", fixedTexts.textEncryptNoPassword],
       ],
       setBusy: credentials.setBusy,
       waitMs: textWaitMs,
@@ -33,13 +34,13 @@ export function useTextEncryptModule(services: OperationServices) {
       succeed: (block) => {
         setEncryptedOutput(block);
         return {
-          statusMessage: "Text encrypted successfully. The block is mathematically armored.",
-          log: "Text encrypted successfully using AES-256-GCM.",
+          statusMessage: fixedTexts.textEncryptedStatus,
+          log: fixedTexts.textEncryptedLog,
         };
       },
       fail: (error) => ({
-        statusMessage: "Encryption failed: " + (errorMessage(error) || "Unknown error"),
-        log: "Text encryption error: " + errorText(error),
+        statusMessage: fixedTexts.textEncryptFailedStatus(errorMessage(error)),
+        log: fixedTexts.textEncryptFailedLog(errorText(error)),
       }),
     });
   }
@@ -49,7 +50,7 @@ export function useTextEncryptModule(services: OperationServices) {
     credentials.setPassword("");
     setEncryptedOutput("");
     services.setSecurityStatus("idle");
-    services.addLog("info", "Text encryption form reset.");
+    services.addLog("info", fixedTexts.textEncryptReset);
   }
 
   return workingModule(credentials, {
@@ -58,7 +59,7 @@ export function useTextEncryptModule(services: OperationServices) {
     reset: resetTextEncrypt,
     generatedPasswordLog: {
       addLog: services.addLog,
-      message: "Secure password auto-generated for text encryption.",
+      message: fixedTexts.textPasswordGenerated,
     },
     fields: {
       plainTextToEncrypt,

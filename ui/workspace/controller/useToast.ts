@@ -1,5 +1,5 @@
 import { useCallback, useState } from "react";
-import type { Toast } from "./types";
+import type { Toast } from "../../model/types";
 
 export const toastDurationMs = 4000;
 

@@ -2,11 +2,12 @@ import { useState } from "react";
 import { createBlobSaver } from "./blobDownload";
 import { writeClipboardText } from "./clipboard";
 import type { OperationServices } from "./moduleOperation";
-import type { LanguageCode, TabId, WorkingTabId } from "./types";
+import type { TabId, WorkingTabId } from "../../model/types";
+import { fixedTexts, type LanguageCode } from "../../presentation/catalogue";
 import { useActivityLog } from "./useActivityLog";
 import { useFileDecryptModule } from "./useFileDecryptModule";
 import { useFileEncryptModule } from "./useFileEncryptModule";
-import { restartLogMessage, useRestartNotice } from "./useRestartNotice";
+import { useRestartNotice } from "./useRestartNotice";
 import { useOperationStatus } from "./useOperationStatus";
 import { useTextDecryptModule } from "./useTextDecryptModule";
 import { useTextEncryptModule } from "./useTextEncryptModule";
@@ -22,7 +23,7 @@ export function useWorkspace() {
   const [isPrivacyOpen, setIsPrivacyOpen] = useState(false);
   const status = useOperationStatus();
   const restart = useRestartNotice();
-  const log = useActivityLog(restart.restarted ? [restartLogMessage] : []);
+  const log = useActivityLog(restart.restarted ? [fixedTexts.logRestarted] : []);
   const { toast, showToast } = useToast();
 
   const services: OperationServices = {
@@ -45,10 +46,10 @@ export function useWorkspace() {
     writeClipboardText(text);
     if (isDecrypted) {
       modules["text-decrypt"].fields.flashCopiedDecrypted();
-      log.addLog("info", "Decrypted text copied to clipboard.");
+      log.addLog("info", fixedTexts.plaintextCopied);
     } else {
       modules["text-encrypt"].fields.flashCopiedText();
-      log.addLog("info", "Ciphertext copied to clipboard.");
+      log.addLog("info", fixedTexts.ciphertextCopied);
     }
   }
 

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { generatePassword } from "../../engine";
-import type { AddLog } from "./types";
+import type { AddLog } from "../../model/types";
 
 /**
  * What the controller of every working module offers, whatever the module does: the credentials

@@ -1,5 +1,5 @@
 import { RefreshCw } from "lucide-react";
-import { inLanguage, type LanguageCode, type StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import type { WorkingModule } from "../controller/workingModule";
 import type { ActionLooks } from "../moduleRegistry";
 import { ActionButton } from "./ActionButton";
@@ -11,8 +11,7 @@ export function CredentialsPanel(props: {
   moduleId: string;
   module: WorkingModule<unknown>;
   action: ActionLooks;
-  language: LanguageCode;
-  t: StringTable;
+  t: Catalogue;
 }) {
   const { module: m, action, t } = props;
   const generatePassword = m.generatePassword;
@@ -25,7 +24,6 @@ export function CredentialsPanel(props: {
         setPassword={m.setPassword}
         visible={m.passwordVisible}
         setVisible={m.setPasswordVisible}
-        language={props.language}
         t={t}
       />
       {generatePassword && m.password !== "" && <StrengthMeter password={m.password} t={t} />}
@@ -36,13 +34,13 @@ export function CredentialsPanel(props: {
           className="mt-2 flex w-full cursor-pointer items-center justify-center gap-2 rounded-lg border border-white/10 bg-slate-900 py-2 font-display text-xs font-bold text-slate-300 hover:bg-slate-800"
         >
           <RefreshCw size={12} className="text-slate-500" aria-hidden />
-          {inLanguage(props.language, "GENERATE PASSWORD", "GENERAR CONTRASEÑA")}
+          {t.generatePassword}
         </button>
       )}
       <ActionButton
         glyph={action.glyph}
-        caption={action.caption(t, props.language)}
-        busyCaption={action.busyCaption(t, props.language)}
+        caption={action.caption(t)}
+        busyCaption={action.busyCaption(t)}
         busy={m.busy}
         enabled={m.canRun}
         press={m.run}

@@ -1,5 +1,5 @@
 import { Eye, EyeOff } from "lucide-react";
-import { inLanguage, type LanguageCode, type StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 
 export function PasswordField(props: {
   id: string;
@@ -7,8 +7,7 @@ export function PasswordField(props: {
   setPassword: (password: string) => void;
   visible: boolean;
   setVisible: (visible: boolean) => void;
-  language: LanguageCode;
-  t: StringTable;
+  t: Catalogue;
 }) {
   return (
     <div>
@@ -32,11 +31,7 @@ export function PasswordField(props: {
         <button
           type="button"
           onClick={() => props.setVisible(!props.visible)}
-          aria-label={
-            props.visible
-              ? inLanguage(props.language, "Hide password", "Ocultar contraseña")
-              : inLanguage(props.language, "Show password", "Mostrar contraseña")
-          }
+          aria-label={props.visible ? props.t.hidePassword : props.t.showPassword}
           className="absolute top-1/2 right-3 -translate-y-1/2 cursor-pointer text-slate-500 hover:text-slate-300"
         >
           {props.visible ? <EyeOff size={16} aria-hidden /> : <Eye size={16} aria-hidden />}

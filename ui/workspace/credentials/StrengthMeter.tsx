@@ -1,8 +1,8 @@
 import { analyzePasswordStrength } from "../../engine";
-import type { StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import { segmentCount, strengthScale } from "./strengthScale";
 
-export function StrengthMeter(props: { password: string; t: StringTable }) {
+export function StrengthMeter(props: { password: string; t: Catalogue }) {
   const { score, feedback } = analyzePasswordStrength(props.password);
   const look = strengthScale[score]!;
   return (

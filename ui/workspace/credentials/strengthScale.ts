@@ -1,7 +1,7 @@
-import type { StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 
 export interface StrengthLook {
-  readonly word: (t: StringTable) => string;
+  readonly word: (t: Catalogue) => string;
   readonly wordColour: string;
   readonly segmentColour: string;
 }

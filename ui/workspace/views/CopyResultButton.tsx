@@ -1,11 +1,11 @@
 import { Check, Copy } from "lucide-react";
-import type { StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import { ResultButton } from "./ResultButton";
 
 export function CopyResultButton(props: {
   isCopied: boolean;
   caption: string;
-  t: StringTable;
+  t: Catalogue;
   onClick: () => void;
 }) {
   return props.isCopied ? (

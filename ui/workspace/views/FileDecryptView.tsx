@@ -1,21 +1,22 @@
 import { FileKey } from "lucide-react";
-import { forTable, type StringTable } from "../../presentation/catalogue";
+import { fixedTexts, type Catalogue } from "../../presentation/catalogue";
 import type { SavableFile } from "../controller/blobDownload";
-import type { AddLog } from "../controller/types";
+import type { AddLog } from "../../model/types";
 import type { FileDecryptModule } from "../controller/useFileDecryptModule";
 import { FieldLabel } from "./FieldLabel";
-import { containerDetail, restoredFileDetail, takenFileLog } from "./fileModules/detailLines";
+import { containerDetail, restoredFileDetail } from "./fileModules/detailLines";
 import { DropZone, type FileSource } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
+import { formatKilobytes } from "./fileModules/kilobytes";
 import { purpleLook } from "./fileModules/moduleLooks";
 
-const takenLogPrefix: Readonly<Record<FileSource, string>> = {
-  drop: "File loaded for decryption: ",
-  chooser: "Loaded .hcipher container: ",
+const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) => string>> = {
+  drop: fixedTexts.logFileDroppedToDecrypt,
+  chooser: fixedTexts.logContainerChosen,
 };
 
 export function FileDecryptView(props: {
-  t: StringTable;
+  t: Catalogue;
   module: FileDecryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
   addLog: AddLog;
@@ -28,7 +29,7 @@ export function FileDecryptView(props: {
   function takeFile(file: File, source: FileSource) {
     m.setFileToDecrypt(file);
     m.setDecryptedFileResult(null);
-    props.addLog("info", takenFileLog(takenLogPrefix[source], file));
+    props.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
   }
 
   return (
@@ -42,17 +43,9 @@ export function FileDecryptView(props: {
         accept=".hcipher"
         empty={{
           glyph: FileKey,
-          title: forTable(t, "Drag your .hcipher file here", "Arrastra tu archivo .hcipher aquí"),
-          hint: forTable(
-            t,
-            "or click to browse the encrypted container",
-            "o haz clic para buscar el contenedor cifrado",
-          ),
-          badge: forTable(
-            t,
-            "SECURE METADATA INTEGRITY DETECTION",
-            "DETECCIÓN SEGURA DE INTEGRIDAD DE METADATOS",
-          ),
+          title: t.dropContainerTitle,
+          hint: t.dropContainerHint,
+          badge: t.dropContainerBadge,
         }}
         chosen={
           fileToDecrypt && {

@@ -1,21 +1,22 @@
 import { CloudUpload, FileText } from "lucide-react";
-import { forTable, type StringTable } from "../../presentation/catalogue";
+import { fixedTexts, type Catalogue } from "../../presentation/catalogue";
 import type { SavableFile } from "../controller/blobDownload";
-import type { AddLog } from "../controller/types";
+import type { AddLog } from "../../model/types";
 import type { FileEncryptModule } from "../controller/useFileEncryptModule";
 import { FieldLabel } from "./FieldLabel";
-import { fileToEncryptDetail, takenFileLog } from "./fileModules/detailLines";
+import { fileToEncryptDetail } from "./fileModules/detailLines";
 import { DropZone, type FileSource } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
+import { formatKilobytes } from "./fileModules/kilobytes";
 import { cyanLook } from "./fileModules/moduleLooks";
 
-const takenLogPrefix: Readonly<Record<FileSource, string>> = {
-  drop: "File selected for encryption: ",
-  chooser: "File selected: ",
+const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) => string>> = {
+  drop: fixedTexts.logFileDroppedToEncrypt,
+  chooser: fixedTexts.logFileChosenToEncrypt,
 };
 
 export function FileEncryptView(props: {
-  t: StringTable;
+  t: Catalogue;
   module: FileEncryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
   addLog: AddLog;
@@ -28,7 +29,7 @@ export function FileEncryptView(props: {
   function takeFile(file: File, source: FileSource) {
     m.setFileToEncrypt(file);
     m.setEncryptedFileBlob(null);
-    props.addLog("info", takenFileLog(takenLogPrefix[source], file));
+    props.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
   }
 
   return (
@@ -42,17 +43,9 @@ export function FileEncryptView(props: {
         accept="image/*"
         empty={{
           glyph: CloudUpload,
-          title: forTable(t, "Drag and drop your file here", "Arrastra y suelta tu archivo aquí"),
-          hint: forTable(
-            t,
-            "or click to securely browse your files",
-            "o haz clic para explorar tus archivos de forma segura",
-          ),
-          badge: forTable(
-            t,
-            "100% IN-BROWSER PROCESSING (NO NETWORK)",
-            "PROCESAMIENTO 100% EN EL NAVEGADOR (SIN RED)",
-          ),
+          title: t.dropFileTitle,
+          hint: t.dropFileHint,
+          badge: t.dropFileBadge,
         }}
         chosen={
           fileToEncrypt && {

@@ -1,11 +1,11 @@
-import type { StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import type { TextDecryptModule } from "../controller/useTextDecryptModule";
 import { CopyResultButton } from "./CopyResultButton";
 import { ModuleTextArea } from "./ModuleTextArea";
 import { TextResultPanel } from "./TextResultPanel";
 
 export function TextDecryptView(props: {
-  t: StringTable;
+  t: Catalogue;
   module: TextDecryptModule;
   copyToClipboard: (text: string, isDecrypted: boolean) => void;
 }) {

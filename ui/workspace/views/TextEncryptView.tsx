@@ -1,5 +1,5 @@
 import { Download } from "lucide-react";
-import { forTable, type StringTable } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import type { TextEncryptModule } from "../controller/useTextEncryptModule";
 import { CopyResultButton } from "./CopyResultButton";
 import { ModuleTextArea } from "./ModuleTextArea";
@@ -7,7 +7,7 @@ import { ResultButton } from "./ResultButton";
 import { TextResultPanel } from "./TextResultPanel";
 
 export function TextEncryptView(props: {
-  t: StringTable;
+  t: Catalogue;
   module: TextEncryptModule;
   copyToClipboard: (text: string, isDecrypted: boolean) => void;
   downloadTextAsFile: (text: string) => void;
@@ -27,9 +27,7 @@ export function TextEncryptView(props: {
         />
         <div className="mt-2 flex justify-between font-mono text-[10px] text-slate-500">
           {/* The length in UTF-16 code units, as the field itself counts. */}
-          <span data-testid="character-count">
-            {forTable(t, "Characters", "Caracteres")}: {m.plainTextToEncrypt.length}
-          </span>
+          <span data-testid="character-count">{t.characterCount(m.plainTextToEncrypt.length)}</span>
           <span>{t.algorithm}: AES-GCM-256</span>
         </div>
       </div>

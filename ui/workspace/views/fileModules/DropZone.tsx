@@ -1,6 +1,6 @@
 import { Trash2, type LucideIcon } from "lucide-react";
 import type { DragEvent, KeyboardEvent, RefObject } from "react";
-import { forTable, type StringTable } from "../../../presentation/catalogue";
+import type { Catalogue } from "../../../presentation/catalogue";
 import type { ModuleLook } from "./moduleLooks";
 
 /** How a file reached the module: its log entry says so. */
@@ -26,7 +26,7 @@ export interface ChosenFileContent {
  * click opens the chooser, and the remove button runs the module's reset.
  */
 export function DropZone(props: {
-  t: StringTable;
+  t: Catalogue;
   look: ModuleLook;
   chooserId: string;
   chooserRef: RefObject<HTMLInputElement | null>;
@@ -119,7 +119,7 @@ function EmptyZone(props: { look: ModuleLook; empty: EmptyZoneContent }) {
 }
 
 function ChosenFile(props: {
-  t: StringTable;
+  t: Catalogue;
   look: ModuleLook;
   chosen: ChosenFileContent;
   remove: () => void;
@@ -152,7 +152,7 @@ function ChosenFile(props: {
         className="flex cursor-pointer items-center gap-1 rounded-md px-2 py-1 font-display text-[10px] font-bold tracking-wider text-red-400 transition-all hover:bg-red-500/10"
       >
         <Trash2 size={14} aria-hidden />
-        {forTable(props.t, "REMOVE FILE", "ELIMINAR ARCHIVO")}
+        {props.t.removeFile}
       </button>
     </>
   );
