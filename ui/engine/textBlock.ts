@@ -1,6 +1,6 @@
 // The armoured text block: nine ASCII lines around the salt, IV and sealed text in hexadecimal,
 // and on input also the JSON form {salt, iv, ciphertext} of the same three values.
-import { openWithPassword, sealWithPassword } from "./cipher";
+import { openWithPassword, PBKDF2_ITERATIONS, sealWithPassword } from "./cipher";
 import { EngineError } from "./engineError";
 import { bytesToHex, hexToBytes } from "./hex";
 import { decodeUtf8, encodeUtf8, textMember, trimWhitespace } from "./text";
@@ -17,7 +17,7 @@ const IV_LABEL = "IV:";
 const HEADER_LINES = [
   "Version: 1.0",
   "Algorithm: AES-GCM-256",
-  "KDF: PBKDF2-HMAC-SHA256 (100000 iter)",
+  `KDF: PBKDF2-HMAC-SHA256 (${PBKDF2_ITERATIONS} iter)`,
 ] as const;
 
 const NOT_A_BLOCK = "The text block does not contain a valid Harbor Cipher signature or format.";
