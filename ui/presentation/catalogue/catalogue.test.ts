@@ -168,6 +168,8 @@ describe("the fixed texts", () => {
 
   it("read the words that a table holds from that table", () => {
     expect(fixedTexts.statusReady).toBe(en.statusReady);
+    expect(fixedTexts.ciphertextCopied).toBe(en.copiedCipher);
+    expect(fixedTexts.plaintextCopied).toBe(en.copiedDecrypted);
     expect(fixedTexts.toastDownloadStarted("a.txt")).toBe(`${es.downloadStarted}: a.txt`);
   });
 });

@@ -7,8 +7,9 @@ function containerDecrypted(container: string, original: string): string {
 
 /**
  * The texts that are the same whatever the interface language: the status messages, the log
- * entries and the notifications, which stay as they were written, and a few fixed words on the
- * screens. Where a language's table holds the same words, they are read from that table.
+ * entries and the notifications (English, but for the two Spanish notifications), which a switch
+ * of language leaves as they are, and a few fixed words on the screens. Where a language's table
+ * holds the same words, they are read from that table rather than written twice.
  */
 export const fixedTexts = {
   // Screens.
