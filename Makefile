@@ -20,7 +20,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 APT_PACKAGES := \
-  build-essential cmake pkg-config clang-format clang-tidy \
+  build-essential cmake ninja-build pkg-config clang-format clang-tidy \
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
   libssl-dev nlohmann-json3-dev libcli11-dev libglib2.0-dev clang libclang-rt-dev \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
@@ -39,11 +39,11 @@ NODE_MIN := 20.19.0
 
 deps: apt-deps node-deps
 
+# One query for every package, so a machine with all of them installed passes at once.
 apt-deps bench-deps: PACKAGES = $(if $(filter bench-deps,$@),$(BENCH_PACKAGES),$(APT_PACKAGES))
 apt-deps bench-deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed$$' || echo "$$p"; \
-	done); \
+	@installed=" $$(dpkg-query -W -f='$${db:Status-Status}:$${Package} ' $(PACKAGES) 2>/dev/null) "; \
+	missing=$$(for p in $(PACKAGES); do [[ "$$installed" == *" installed:$$p "* ]] || echo "$$p"; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update && \
@@ -59,14 +59,48 @@ node_modules/.package-lock.json: package-lock.json
 	npm ci --no-audit --no-fund
 	@touch $@
 
-ui: node-deps
-	npx tsc --noEmit -p tsconfig.json
+# Each step below is a file made from the files it reads, so it runs only when one of them changed.
+# A removed file changes no remaining file's time; the listing of a step's files changes instead,
+# and is rewritten only then.
+$(BUILD_DIR)/%.list: FORCE
+	@mkdir -p $(@D); printf '%s\n' $(LISTED_$*) | cmp -s - $@ || printf '%s\n' $(LISTED_$*) >$@
+FORCE:
+
+# The type check reads the TypeScript of every folder tsconfig.json includes; the page build,
+# everything under ui/ (Tailwind scans it all for class names) and the packages.
+LISTED_typed := $(shell find ui tests bench tools -type f \
+  \( -name '*.ts' -o -name '*.tsx' -o -name '*.json' \))
+LISTED_page := $(shell find ui -type f)
+UI_CONFIG := package.json tsconfig.json vite.config.ts node_modules/.package-lock.json
+TYPE_CHECK := $(BUILD_DIR)/type-check.stamp
+UI_PAGE := $(UI_DIST)/index.html
+
+ui: $(TYPE_CHECK) $(UI_PAGE)
+
+# Incremental: what it learnt of the files that did not change is kept beside the stamp.
+$(TYPE_CHECK): $(LISTED_typed) $(BUILD_DIR)/typed.list $(UI_CONFIG)
+	npx tsc --noEmit -p tsconfig.json --incremental --tsBuildInfoFile $(TYPE_CHECK:.stamp=.tsbuildinfo)
+	@touch $@
+
+# Rebuilt pages need no fresh type check, but a failing one stops them.
+$(UI_PAGE): $(LISTED_page) $(BUILD_DIR)/page.list $(UI_CONFIG) | $(TYPE_CHECK)
 	npx vite build --logLevel warn
 
-# The root project builds the window into $(SHELL_BUILD) and hcipher into $(NATIVE_BUILD).
-shell: apt-deps ui
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# CMake reconfigures itself when a CMakeLists.txt changes; it is run here only for a new tree or
+# changed options. A new tree is built with Ninja, which finds nothing to do in a fraction of a
+# second where make's recursion takes several; a tree configured before keeps its generator.
+LISTED_cmake-options := -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+CONFIGURED := $(BUILD_DIR)/configured.stamp
+
+$(CONFIGURED): $(BUILD_DIR)/cmake-options.list
+	cmake -S . -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-G Ninja) \
+	  $(LISTED_cmake-options) >/dev/null
+	@touch $@
+
+# The root project builds the window into $(SHELL_BUILD) and hcipher into $(NATIVE_BUILD); its own
+# build knows what each program reads.
+shell: apt-deps ui $(CONFIGURED)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: deps ui shell

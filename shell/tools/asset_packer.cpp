@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<PackedFile> files = pack_folder(folder);
     check_entry_page(folder, files);
-    hc::tools::write_file_atomically(argv[2], generate_source(folder, files));
+    hc::tools::write_file_if_different(argv[2], generate_source(folder, files));
   } catch (const std::exception& error) {
     std::cerr << "hc-asset-packer: " << error.what() << '\n';
     return 1;

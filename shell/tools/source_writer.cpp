@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace hc::tools {
@@ -30,7 +31,11 @@ std::string string_literal(std::string_view text) {
   return literal + "\"";
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view content) {
+void write_file_if_different(const std::filesystem::path& target, std::string_view content) {
+  {
+    std::ifstream existing(target, std::ios::binary);
+    if (existing && std::string(std::istreambuf_iterator<char>(existing), {}) == content) return;
+  }
   std::filesystem::path temporary = target;
   temporary += ".partial";
   {

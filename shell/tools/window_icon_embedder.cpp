@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         << "const std::uint8_t kWindowIconRgba[kWindowIconSize * kWindowIconSize * 4] = {\n";
     hc::tools::write_byte_array(out, rgba);
     out << "};\n\n}  // namespace hc\n";
-    hc::tools::write_file_atomically(argv[2], out.str());
+    hc::tools::write_file_if_different(argv[2], out.str());
   } catch (const std::exception& error) {
     std::cerr << "hc-window-icon-embedder: " << error.what() << '\n';
     return 1;
