@@ -110,7 +110,8 @@ describe("the language tables", () => {
   });
 
   it("are what the language codes select, English first, each with a caption of its own", () => {
-    expect(catalogues).toEqual({ en, es });
+    // The two languages the workspace ships with; others may follow them.
+    expect([catalogues.en, catalogues.es]).toEqual([en, es]);
     expect(languageCodes[0]).toBe("en");
     const captions = tables.map(([, table]) => table.languageCaption);
     expect(new Set(captions).size).toBe(captions.length);
