@@ -82,5 +82,3 @@ export function useWorkspace() {
 }
 
 export type WorkspaceController = ReturnType<typeof useWorkspace>;
-
-export type WorkingModules = WorkspaceController["modules"];
