@@ -130,9 +130,17 @@ test-hcipher:
 
 # The readers under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, built with
 # Debian's clang in a tree of their own.
-fuzzers: apt-deps
-	cmake -S . -B $(FUZZ_BUILD) -DHC_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured, like the main tree, only when new or when its options change.
+LISTED_fuzz-options := -DHC_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_CONFIGURED := $(FUZZ_BUILD)/configured.stamp
+
+$(FUZZ_CONFIGURED): $(BUILD_DIR)/fuzz-options.list | apt-deps
+	cmake -S . -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,-G Ninja) \
+	  $(LISTED_fuzz-options) >/dev/null
+	@touch $@
+
+fuzzers: apt-deps $(FUZZ_CONFIGURED)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 test-fuzz: fuzzers
