@@ -14,6 +14,7 @@ function containerDecrypted(container: string, original: string): string {
 export const fixedTexts = {
   // Screens.
   binaryType: "Binary",
+  customLogoAlt: "Custom Logo",
   statusBarCipher: "Authenticated AES-256-GCM",
   statusBarKeyDerivation: (iterations: number) => `PBKDF2 SHA-256 (${iterations / 1000}k iter)`,
   footerStandard: "W3C SubtleCrypto Standard",

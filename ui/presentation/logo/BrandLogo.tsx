@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { fixedTexts } from "../catalogue";
 import { CrystalEmblem } from "./CrystalEmblem";
 
 /** Where something outside the workspace may store an image address to replace the emblem. */
@@ -55,7 +56,7 @@ export function BrandLogo(props: { size?: number | string; className?: string })
     return (
       <img
         src={customLogo}
-        alt="Custom Logo"
+        alt={fixedTexts.customLogoAlt}
         referrerPolicy="no-referrer"
         style={{ width: size, height: size }}
         className={`rounded-lg object-contain ${className}`.trim()}
