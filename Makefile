@@ -89,14 +89,16 @@ $(UI_PAGE): $(LISTED_page) $(BUILD_DIR)/page.list $(UI_CONFIG) | $(TYPE_CHECK)
 # CMake reconfigures itself when a CMakeLists.txt changes; it is run here only for a new tree or
 # changed options. A new tree is built with Ninja, which finds nothing to do in a fraction of a
 # second where make's recursion takes several; a tree configured before keeps its generator.
+# $(call configure,<tree>,<options>): the recipe of a tree's configured.stamp.
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) $(2) >/dev/null \
+  && touch $@
+
 LISTED_cmake-options := -DCMAKE_BUILD_TYPE=Release -DHC_UI_DIST=$(abspath $(UI_DIST)) \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 CONFIGURED := $(BUILD_DIR)/configured.stamp
 
 $(CONFIGURED): $(BUILD_DIR)/cmake-options.list
-	cmake -S . -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-G Ninja) \
-	  $(LISTED_cmake-options) >/dev/null
-	@touch $@
+	$(call configure,$(BUILD_DIR),$(LISTED_cmake-options))
 
 # The root project builds the window into $(SHELL_BUILD) and hcipher into $(NATIVE_BUILD); its own
 # build knows what each program reads.
@@ -136,9 +138,7 @@ LISTED_fuzz-options := -DHC_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMP
 FUZZ_CONFIGURED := $(FUZZ_BUILD)/configured.stamp
 
 $(FUZZ_CONFIGURED): $(BUILD_DIR)/fuzz-options.list | apt-deps
-	cmake -S . -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,-G Ninja) \
-	  $(LISTED_fuzz-options) >/dev/null
-	@touch $@
+	$(call configure,$(FUZZ_BUILD),$(LISTED_fuzz-options))
 
 fuzzers: apt-deps $(FUZZ_CONFIGURED)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
