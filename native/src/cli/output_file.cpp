@@ -9,7 +9,7 @@
 
 #include "cli/interrupt_cleanup.h"
 #include "harbor/container_format.h"
-#include "harbor/download_naming.h"
+#include "harbor/pending_save.h"
 
 namespace hc {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harbor/download_naming.h"
+#include "harbor/pending_save.h"
 
 namespace hc {
 namespace {
