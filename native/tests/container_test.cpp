@@ -4,6 +4,7 @@
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
+#include "harbor/download_naming.h"
 #include "harbor/engine_error.h"
 #include "harbor/hex.h"
 #include "test_support.h"
@@ -64,6 +65,9 @@ TEST(ContainerReader, OpensOrRefusesEverySharedVector) {
                 vector.content_hex);
       EXPECT_EQ(opened.metadata.name, vector.file_name);
       EXPECT_EQ(opened.metadata.type, vector.mime_type);
+      if (opened.metadata.name) {
+        EXPECT_EQ(plain_file_name(*opened.metadata.name), vector.saved_name);
+      }
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vectors.h"
+
 namespace hc {
 namespace {
 
@@ -31,24 +33,18 @@ TEST(NumberedFileName, SplitsAtTheFirstDot) {
   }
 }
 
-TEST(PlainFileName, NeverNamesAnotherFolder) {
+TEST(PlainFileName, SavesEachStoredNameAsTheSharedTableSays) {
+  for (const auto& vector : testing::saved_name_vectors()) {
+    EXPECT_EQ(plain_file_name(vector.stored), vector.saved) << vector.name_of_case;
+  }
+}
+
+TEST(PlainFileName, ReadsIllFormedUtf8AsReplacementCharacters) {
   const std::pair<std::string, std::string> cases[] = {
-      {"report.pdf", "report.pdf"},
-      {"..hidden..twice", "..hidden..twice"},
-      {"../../.bashrc", ".._.._.bashrc"},
-      {"/etc/passwd", "_etc_passwd"},
-      {"a/../b.txt", "a_.._b.txt"},
-      {std::string("a\0b.txt", 7), "a_b.txt"},
-      {"", "download"},
-      {".", "download"},
-      {"..", "download"},
-      {"informe café.pdf", "informe café.pdf"},
-      // Control characters would make a name the web engine refuses, or one a terminal obeys.
-      {"Q3 report\n.pdf", "Q3 report_.pdf"},
-      {"a\rb\tc\x7f\x1b[2J.txt", "a_b_c__[2J.txt"},
-      // Ill-formed UTF-8 reads as U+FFFD, never as nothing.
       {"\xff\xfe.txt", "\uFFFD\uFFFD.txt"},
       {"\x80", "\uFFFD"},
+      // A lone C1 byte is ill-formed, not a control; its two-byte form is the control.
+      {"a\xc2\x9b.txt", "a_.txt"},
   };
   for (const auto& [suggested, expected] : cases) {
     EXPECT_EQ(plain_file_name(suggested), expected) << suggested;
@@ -73,7 +69,7 @@ TEST(PlainFileName, ShortensOverlongNamesKeepingExtensionsAndNumbers) {
       {"x." + std::string(300, 'e'), "x.eee", "eee", ""},
       {"a." + std::string(300, 'b') + ".tar.gz", "a.bbb", "b.tar.gz", ".tar.gz"},
       {std::string(300, '\x80') + ".txt", "\uFFFD", "\uFFFD.txt", ".txt"},
-      {"." + std::string(300, 'h'), ".hhh", "hhh", ""},
+      {"." + std::string(300, 'h'), "hhh", "hhh", ""},
       {std::string(254, 'a') + "é.txt", "aaa", "a.txt", ".txt"},
   };
   for (const auto& c : cases) {
@@ -86,8 +82,7 @@ TEST(PlainFileName, ShortensOverlongNamesKeepingExtensionsAndNumbers) {
       EXPECT_LE(numbered.size(), 255u) << numbered;
       EXPECT_TRUE(valid_utf8(numbered)) << numbered;
       EXPECT_TRUE(numbered.ends_with(c.extensions)) << numbered;
-      // Only a name that was hidden already starts with a dot.
-      EXPECT_TRUE(numbered.front() != '.' || c.name.front() == '.') << numbered;
+      EXPECT_NE(numbered.front(), '.') << numbered;
       if (counter != 0) {
         EXPECT_NE(numbered.find(" (" + std::to_string(counter) + ")"), std::string::npos);
       }

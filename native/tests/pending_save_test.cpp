@@ -93,7 +93,7 @@ TEST_F(DownloadFolder, KeepsHostileNamesInsideTheFolder) {
     const fs::path path = publish_download(finished_save(folder, name), folder, name);
     EXPECT_EQ(path.parent_path(), folder) << name;
   }
-  EXPECT_EQ(names_in(folder), (std::vector<std::string>{".._.._escape.txt", "_tmp_escape.txt",
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"_.._escape.txt", "_tmp_escape.txt",
                                                         "download", "download (1)"}));
   EXPECT_EQ(names_in(root_ / "a"), std::vector<std::string>{"Downloads"});
 }

@@ -39,7 +39,16 @@ std::vector<ContainerVector> container_vectors() {
   for (const auto& item : all["containers"]) {
     vectors.push_back({item["file"], item["password"], optional_text(item, "error"),
                        optional_text(item, "fileName"), optional_text(item, "mimeType"),
-                       item.value("contentHex", "")});
+                       optional_text(item, "savedName"), item.value("contentHex", "")});
+  }
+  return vectors;
+}
+
+std::vector<SavedNameVector> saved_name_vectors() {
+  std::vector<SavedNameVector> vectors;
+  const nlohmann::json all = nlohmann::json::parse(read_vector_file("saved_names.json"));
+  for (const auto& item : all["savedNames"]) {
+    vectors.push_back({item["case"], item["stored"], item["saved"]});
   }
   return vectors;
 }

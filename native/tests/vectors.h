@@ -21,11 +21,21 @@ struct ContainerVector {
   // For the good ones; a null name or type in the index means the field must be absent.
   std::optional<std::string> file_name;
   std::optional<std::string> mime_type;
+  // The file name a stored name is saved under; none when no name is stored.
+  std::optional<std::string> saved_name;
   std::string content_hex;
+};
+
+// A name as a container stores it, and the one file name it is saved under.
+struct SavedNameVector {
+  std::string name_of_case;
+  std::string stored;
+  std::string saved;
 };
 
 std::vector<TextBlockVector> text_block_vectors();
 std::vector<ContainerVector> container_vectors();
+std::vector<SavedNameVector> saved_name_vectors();
 std::string read_vector_file(const std::string& name);
 
 }  // namespace hc::testing

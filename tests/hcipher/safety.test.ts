@@ -12,7 +12,7 @@ import {
   writeFileSync,
   writeSync,
 } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
@@ -25,16 +25,15 @@ function containerNamed(name: string, bytes: Uint8Array = content): Buffer {
   return nodeWriteContainer(bytes, JSON.stringify({ name, type: "text/plain" }), password);
 }
 
+/** The shared table of stored names and the one name each is saved under, in every program. */
+const savedNames = (
+  JSON.parse(readFileSync(resolve(import.meta.dirname, "../vectors/saved_names.json"), "utf8")) as {
+    savedNames: { case: string; stored: string; saved: string }[];
+  }
+).savedNames;
+
 describe("stored names", () => {
-  it.each([
-    ["../../escape.txt", ".._.._escape.txt"],
-    ["/etc/passwd", "_etc_passwd"],
-    ["..", "download"],
-    [".", "download"],
-    ["", "download"],
-    ["line\nfeed\u0000nul.txt", "line_feed_nul.txt"],
-    ["a".repeat(300) + ".txt", "a".repeat(251) + ".txt"],
-  ])("%j is saved inside the folder as %j", (stored, saved) => {
+  it.each(savedNames)("$case is saved inside the folder as the table says", ({ stored, saved }) => {
     const base = newFolder();
     const folder = join(base, "work");
     mkdirSync(folder);

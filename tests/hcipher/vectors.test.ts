@@ -8,11 +8,6 @@ import { hcipher, listing, newFolder, passwordFile } from "./hcipher";
 const directory = resolve(import.meta.dirname, "../vectors");
 const index = JSON.parse(readFileSync(join(directory, "index.json"), "utf8")) as VectorIndex;
 
-/** The name a stored name is saved under: controls and "/" made "_", none at all "download". */
-function savedName(stored: string | null | undefined): string {
-  return stored == null || stored === "" ? "download" : stored.replace(/[\x00-\x1f\x7f/]/g, "_");
-}
-
 describe("shared text-block vectors through hcipher decrypt-text", () => {
   it.each(index.textBlocks)("$file with $password", ({ file, password, text, error }) => {
     const folder = newFolder();
@@ -49,7 +44,8 @@ describe("shared container vectors through hcipher decrypt", () => {
     }
     expect(run.stderr).toBe("");
     expect(run.status).toBe(0);
-    const name = savedName(vector.fileName);
+    // Without a stored name the tool has no other to offer.
+    const name = vector.savedName ?? "download";
     expect(listing(folder)).toEqual([name]);
     expect(readFileSync(join(folder, name)).toString("hex")).toBe(vector.contentHex);
   });

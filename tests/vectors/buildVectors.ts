@@ -35,6 +35,10 @@ const BAD_SIGNATURE: Failure = {
   error: "Invalid file signature. This file was not encrypted by Harbor Cipher.",
   kind: "bad-signature",
 };
+const METADATA_TOO_LARGE: Failure = {
+  error: "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.",
+  kind: "metadata-too-large",
+};
 const FILE_DECRYPTION_FAILED: Failure = {
   error: "Incorrect password or corrupted file. Failed to decrypt the file.",
   kind: "wrong-password-or-corrupt",
@@ -54,13 +58,16 @@ export interface TextBlockVector {
 
 /**
  * A container case. On success `fileName` and `mimeType` are null when the field must be
- * absent, `blobType` is the restored blob's type and `contentHex` its bytes. A failure has
- * exactly the message `error` and is of the engine's `kind`.
+ * absent, `savedName` is the file name every program saves a stored name under (null when none
+ * is stored: each program then offers a name of its own), `blobType` is the restored blob's type
+ * and `contentHex` its bytes. A failure has exactly the message `error` and is of the engine's
+ * `kind`.
  */
 export interface ContainerVector {
   file: string;
   password: string;
   fileName?: string | null;
+  savedName?: string | null;
   mimeType?: string | null;
   blobType?: string;
   contentHex?: string;
@@ -299,8 +306,10 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     mimeType: string | null,
     blobType: string,
     content: Uint8Array,
+    savedName = fileName,
   ) => ({
     fileName,
+    savedName,
     mimeType,
     blobType,
     contentHex: Buffer.from(content).toString("hex"),
@@ -356,7 +365,22 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
         notes,
       ),
     ),
-    restores(escapedName, "Application/X-Custom", "application/x-custom", notes),
+    restores(
+      escapedName,
+      "Application/X-Custom",
+      "application/x-custom",
+      notes,
+      'say "hi" \\ back_slash_ ñandú 😀.bin',
+    ),
+  );
+  // JSON leaves a repeated member to the reader; the last one counts, hidden name and all.
+  add(
+    "good_duplicate_name_members.hcipher",
+    container(
+      "duplicate name",
+      innerPlaintext(meta('{"name":"harmless.txt","type":"text/plain","name":".profile"}'), notes),
+    ),
+    restores(".profile", "text/plain", "text/plain", notes, "profile"),
   );
   add(
     "good_metadata_without_type.hcipher",
@@ -447,6 +471,15 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
       innerPlaintext(meta('{"name":"a","type":"b"}'), new Uint8Array(), 0xffffffff),
     ),
     fails(FILE_DECRYPTION_FAILED),
+  );
+  // Valid metadata, whole and sealed, but longer than any reader need hold.
+  add(
+    "fail_metadata_over_1_mib.hcipher",
+    container(
+      "over 1 MiB",
+      innerPlaintext(meta(`{"name":"a","type":"b","pad":"${"x".repeat(1 << 20)}"}`), notes),
+    ),
+    fails(METADATA_TOO_LARGE),
   );
   add(
     "fail_metadata_null.hcipher",

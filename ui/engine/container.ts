@@ -22,6 +22,11 @@ export const DEFAULT_CONTENT_TYPE = "application/octet-stream";
 const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
 const BAD_SIGNATURE = "Invalid file signature. This file was not encrypted by Harbor Cipher.";
 const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.";
+const METADATA_TOO_LARGE =
+  "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.";
+
+/** No writer stores metadata this large; a reader need not hold more. */
+export const MAX_METADATA_LENGTH = 1 << 20;
 
 /** The protected file's name and content type, stored inside the sealed body. */
 export interface ContainerMetadata {
@@ -155,7 +160,10 @@ export async function openContainerBytes(
   };
 }
 
-/** Splits an opened inner plaintext, or returns null when it is malformed. */
+/**
+ * Splits an opened inner plaintext, or returns null when it is malformed; throws when its
+ * metadata is too large.
+ */
 function unpackInnerPlaintext(
   inner: Uint8Array<ArrayBuffer>,
 ): { metadata: Partial<ContainerMetadata>; content: Uint8Array<ArrayBuffer> } | null {
@@ -163,6 +171,11 @@ function unpackInnerPlaintext(
   const metadataLength = new DataView(inner.buffer, inner.byteOffset).getUint32(0, false);
   const contentOffset = METADATA_LENGTH_BYTES + metadataLength;
   if (contentOffset > inner.length) return null;
+  // Refused like the streaming reader, which will not hold it: the same containers open in every
+  // program.
+  if (metadataLength > MAX_METADATA_LENGTH) {
+    throw new EngineError("metadata-too-large", METADATA_TOO_LARGE);
+  }
   const metadata = decodeContainerMetadata(inner.subarray(METADATA_LENGTH_BYTES, contentOffset));
   if (metadata === null) return null;
   return { metadata, content: inner.subarray(contentOffset) };

@@ -7,6 +7,7 @@
  * - `too-small`: a container shorter than its header.
  * - `bad-signature`: a container that does not start with the signature.
  * - `unsupported-version`: a container of a version this engine does not read.
+ * - `metadata-too-large`: a container whose sealed metadata is over 1 MiB.
  * - `wrong-password-or-corrupt`: sealed data that does not open, or opens to malformed content;
  *   the cipher cannot tell a wrong password from damage, so neither can this kind.
  */
@@ -17,6 +18,7 @@ export type EngineErrorKind =
   | "too-small"
   | "bad-signature"
   | "unsupported-version"
+  | "metadata-too-large"
   | "wrong-password-or-corrupt";
 
 /** A failure reported by the engine itself: its kind, and one of its fixed English messages. */

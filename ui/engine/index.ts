@@ -32,5 +32,6 @@ export {
   type ReadProgress,
   type RestoredMetadata,
 } from "./container";
+export { savedFileName, shownText } from "./savedName";
 export { analyzePasswordStrength, generatePassword, type PasswordStrength } from "./passwordTools";
 export { EngineError, type EngineErrorKind } from "./engineError";

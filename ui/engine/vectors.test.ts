@@ -3,7 +3,7 @@ import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
 import { buildVectors, type VectorIndex } from "../../tests/vectors/buildVectors";
-import { decryptContainer, decryptTextBlock } from "./index";
+import { decryptContainer, decryptTextBlock, savedFileName } from "./index";
 
 const directory = resolve(import.meta.dirname, "../../tests/vectors");
 const index = JSON.parse(readFileSync(join(directory, "index.json"), "utf8")) as VectorIndex;
@@ -39,6 +39,9 @@ describe("shared container vectors", () => {
     expect(result.fileBlob.type).toBe(vector.blobType);
     expect("fileName" in result ? result.fileName : null).toBe(vector.fileName);
     expect("mimeType" in result ? result.mimeType : null).toBe(vector.mimeType);
+    if (result.fileName !== undefined) {
+      expect(savedFileName(result.fileName)).toBe(vector.savedName);
+    }
   });
 });
 

@@ -342,33 +342,34 @@ describe("file decryption", () => {
     expect(logLines()[0]).toBe("INFO File decryption form reset.");
   });
 
-  it("shows a hostile stored name and type as stored, but saves under a clean name as plain bytes", async () => {
+  it("shows a hostile stored name and type as they will be saved, and saves plain bytes under that name", async () => {
     const downloads = recordDownloads();
     const { user } = renderWorkspace();
     const page = new TextEncoder().encode("<script>parent.postMessage('ran', '*')</script>");
+    // Shown as stored, the override would read "invoice_2024hs.pdf".
     const container = nodeWriteContainer(
       page,
-      '{"name":"Q3 report\\n.pdf","type":"text/html"}',
+      '{"name":"invoice_2024\u202efdp.sh","type":"text/html\u202e\u009b"}',
       "pw",
     );
     await chooseContainer(user, container, "q3.hcipher", "pw");
     await run(user, decryptButton(), 850);
-    expect(resultName()).toBe("Q3 report\n.pdf");
-    expect(resultDetail()).toBe("Type: text/html | Original size: 0.0 KB");
+    expect(resultName()).toBe("invoice_2024_fdp.sh");
+    expect(resultDetail()).toBe("Type: text/html__ | Original size: 0.0 KB");
     expect(logLines()[0]).toBe(
-      'SUCCESS Container "q3.hcipher" decrypted successfully. Original file: "Q3 report\n.pdf"',
+      'SUCCESS Container "q3.hcipher" decrypted successfully. Original file: "invoice_2024_fdp.sh"',
     );
 
     await user.click(screen.getByRole("button", { name: "DOWNLOAD FILE" }));
     const [saved] = downloads.started;
-    expect(saved!.name).toBe("Q3 report_.pdf");
+    expect(saved!.name).toBe("invoice_2024_fdp.sh");
     expect(saved!.blob.type).toBe("application/octet-stream");
     expect((await blobBytes(saved!.blob)).equals(page)).toBe(true);
-    expect(logLines()[0]).toBe("INFO Download started for file: Q3 report_.pdf");
-    expect(screen.getByRole("status")).toHaveTextContent("Descarga iniciada: Q3 report_.pdf");
+    expect(logLines()[0]).toBe("INFO Download started for file: invoice_2024_fdp.sh");
+    expect(screen.getByRole("status")).toHaveTextContent("Descarga iniciada: invoice_2024_fdp.sh");
   });
 
-  it("shows a missing or empty stored name or type as empty and offers the container's name for saving", async () => {
+  it("shows a missing stored name or type as empty and offers the container's name for saving", async () => {
     const downloads = recordDownloads();
     const { user } = renderWorkspace();
     const cases = [
@@ -383,9 +384,9 @@ describe("file decryption", () => {
       {
         metadata: '{"name":"","type":"text/plain"}',
         container: "blank.hcipher",
-        shownName: "",
+        shownName: "blank",
         detail: "Type: text/plain | Original size: 0.0 KB",
-        original: '""',
+        original: '"blank"',
         saved: "blank",
       },
       {

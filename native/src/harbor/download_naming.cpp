@@ -46,15 +46,31 @@ std::size_t extensions_start(std::string_view name) {
   return start;
 }
 
+// "/" would name another folder; control characters make a name the web engine refuses or one
+// a terminal obeys; bidirectional controls make a name read as another ("fdp.sh" as "hs.pdf").
+bool needs_replacing(char32_t c) {
+  return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string plain_file_name(std::string_view suggested) {
-  std::string name = utf8_with_replacement(suggested);
-  for (char& c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || byte < 0x20 || byte == 0x7F) c = '_';
+  const std::string repaired = utf8_with_replacement(suggested);
+  std::string name;
+  for (std::size_t pos = 0; pos < repaired.size();) {
+    const std::size_t start = pos;
+    if (needs_replacing(next_code_point(repaired, pos))) {
+      name += '_';
+    } else {
+      name.append(repaired, start, pos - start);
+    }
   }
-  if (name.empty() || name == "." || name == "..") name = "download";
+  // Leading dots would hide the file, or make it one a shell reads at start-up.
+  name.erase(0, name.find_first_not_of('.'));
+  if (name.empty()) name = "download";
+  // A leading "-" reads as an option and "~" as the home folder to the commands that meet it.
+  if (name.front() == '-' || name.front() == '~') name.front() = '_';
   return numbered_file_name(name, 0);
 }
 

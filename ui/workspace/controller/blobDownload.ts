@@ -1,3 +1,4 @@
+import { savedFileName } from "../../engine";
 import { followSave, type ShowProgress } from "./fileProgress";
 import { errorMessage, errorText } from "./moduleOperation";
 import { ProducedFile } from "./producedFile";
@@ -52,17 +53,6 @@ function startDownload(blob: Blob, name: string) {
   URL.revokeObjectURL(address);
 }
 
-const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f]/g;
-
-/**
- * The name as it is offered to the platform: control characters become "_". A restored file's
- * name comes from inside its container, and a web view that refuses such a name may drop it
- * and open the content instead of saving it.
- */
-function saveName(name: string): string {
-  return name.replace(CONTROL_CHARACTERS, "_");
-}
-
 /** What can be saved: a blob, or a produced file's bytes, which become one at their first save. */
 export type SavableFile = Blob | ProducedFile;
 
@@ -81,7 +71,9 @@ export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgre
     file: SavableFile,
     suggestedName: string,
   ): Promise<void> {
-    const name = saveName(suggestedName);
+    // Made plain here, so that the log and the notification name the file the shell saves, and
+    // a web view that refuses a name with controls never opens the content instead.
+    const name = savedFileName(suggestedName);
     let blob: Blob;
     try {
       blob = await blobOf(file);

@@ -5,8 +5,10 @@ describe("restoredFileSaveName", () => {
   it("keeps a stored name, else takes the container's name without its extension", () => {
     const cases: Array<[string | undefined, string, string]> = [
       ["photo.png", "anything.hcipher", "photo.png"],
-      // A stored name is kept exactly; where the file lands is the shell's concern.
-      ["../report 1.pdf", "x.hcipher", "../report 1.pdf"],
+      // A stored name is offered as it will be saved: in the folder, visible, unspoofed.
+      ["../report 1.pdf", "x.hcipher", "_report 1.pdf"],
+      ["invoice\u202efdp.sh", "x.hcipher", "invoice_fdp.sh"],
+      [undefined, ".bashrc.hcipher", "bashrc"],
       [undefined, "photo.png.hcipher", "photo.png"],
       [undefined, "NOTES.HCIPHER", "NOTES"],
       ["", "notes.hcipher", "notes"],

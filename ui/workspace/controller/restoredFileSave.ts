@@ -1,3 +1,4 @@
+import { savedFileName } from "../../engine";
 import type { ProducedFile, RestoredFile } from "./producedFile";
 
 const containerExtension = ".hcipher";
@@ -11,15 +12,16 @@ export interface RestoredFileSave {
 }
 
 /**
- * The name to offer when saving a restored file: its stored name, or, for a container that
- * stored none (another writer may leave it out), the container's own name without ".hcipher".
+ * The name a restored file is saved under, and so shown under: its stored name, or, for a
+ * container that stored none (another writer may leave it out), the container's own name without
+ * ".hcipher"; either made a plain file name by the one rule every save follows.
  */
 export function restoredFileSaveName(storedName: string | undefined, containerName: string) {
-  if (storedName) return storedName;
+  if (storedName) return savedFileName(storedName);
   const base = containerName.toLowerCase().endsWith(containerExtension)
     ? containerName.slice(0, -containerExtension.length)
     : containerName;
-  return base || unnamedRestoredFile;
+  return savedFileName(base || unnamedRestoredFile);
 }
 
 /** The restored file as it goes to be saved, under the name it is offered with. */

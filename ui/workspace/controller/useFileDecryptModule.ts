@@ -54,11 +54,12 @@ export function useFileDecryptModule(services: OperationServices) {
         setDecryptedFileResult(result);
         setDecryptedFileSave(save);
         // An empty stored name is still a stored name; only a missing one is offered another.
+        // The log names the file as it will be saved: the stored name is anyone's text.
         return {
           statusMessage: fixedTexts.fileDecryptedStatus,
           log:
             result.fileName !== undefined
-              ? fixedTexts.fileDecryptedLog(file!.name, result.fileName)
+              ? fixedTexts.fileDecryptedLog(file!.name, save.name)
               : fixedTexts.fileDecryptedUnnamedLog(file!.name, save.name),
         };
       },

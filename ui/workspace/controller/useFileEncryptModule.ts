@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { fixedTexts } from "../../presentation/catalogue";
-import { CONTAINER_TYPE } from "../../engine";
+import { CONTAINER_TYPE, savedFileName } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
@@ -43,7 +43,8 @@ export function useFileEncryptModule(services: OperationServices) {
           encryptFileInWorker(file!, password, onRead),
         ),
       succeed: (container) => {
-        const outputName = file!.name + ".hcipher";
+        // Named as it will be saved, which is what the panel and the log then show.
+        const outputName = savedFileName(file!.name + ".hcipher");
         setEncryptedFileBlob(new ProducedFile(container, CONTAINER_TYPE));
         setEncryptedFileName(outputName);
         return {

@@ -147,13 +147,15 @@ describe("saving a produced blob", () => {
     expect(w().toast).toEqual({ message: "Descarga iniciada: notes.txt", type: "success" });
   });
 
-  it("offers names with every control character replaced, and logs and notifies that name", async () => {
+  it("offers every name as the shell will save it, and logs and notifies that name", async () => {
     const cases: Array<[string, string]> = [
       ["Q3 report\n.pdf", "Q3 report_.pdf"],
       ["\u0000first\u001f\u0020last\u007f", "_first_ last_"],
       ["tab\there\r\n", "tab_here__"],
-      // Only U+0000 to U+001F and U+007F: the characters next to them stay.
-      ["~\u0080\u00a0\u2028 café.txt", "~\u0080\u00a0\u2028 café.txt"],
+      [".bash_aliases", "bash_aliases"],
+      ["dir/sub/file.txt", "dir_sub_file.txt"],
+      // C1 and bidirectional controls go; the characters next to them stay.
+      ["a\u0080\u00a0\u2028\u202e café.txt", "a_\u00a0\u2028_ café.txt"],
     ];
     const downloads = recordDownloads();
     const { w, messages } = renderController();

@@ -61,7 +61,8 @@ export function FileDecryptView(props: {
         <FileResultPanel
           heading={t.fileDecryptSuccess}
           sentence={t.fileDecryptSuccessSub}
-          name={result.fileName ?? ""}
+          // The name it will be saved under; none when the container stored none.
+          name={result.fileName === undefined ? "" : (m.decryptedFileSave?.name ?? "")}
           detail={restoredFileDetail(t, result)}
           leftEdge
           saveCaption={t.downloadFile}

@@ -1,3 +1,4 @@
+import { shownText } from "../../../engine";
 import { fixedTexts, type Catalogue } from "../../../presentation/catalogue";
 import type { RestoredFile } from "../../controller/producedFile";
 import { formatKilobytes } from "./kilobytes";
@@ -12,7 +13,10 @@ export function containerDetail(t: Catalogue, file: File): string {
   return `${t.fileSize(formatKilobytes(file.size))} | ${t.containerKind}`;
 }
 
-/** Under a restored file's name: the stored type (empty when none was stored) and the size. */
+/**
+ * Under a restored file's name: the stored type (empty when none was stored), its controls shown
+ * as "_" like the name's, and the size.
+ */
 export function restoredFileDetail(t: Catalogue, result: RestoredFile): string {
-  return `${t.fileType(result.mimeType ?? "")} | ${t.originalSize(formatKilobytes(result.fileBlob.size))}`;
+  return `${t.fileType(shownText(result.mimeType ?? ""))} | ${t.originalSize(formatKilobytes(result.fileBlob.size))}`;
 }
