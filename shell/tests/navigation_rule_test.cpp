@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace hc {
 namespace {
@@ -63,6 +65,21 @@ TEST(NavigationRule, DisplaysOnlyTheApplicationsOwnDocuments) {
   for (const auto& c : cases) {
     EXPECT_EQ(may_display(c.uri, c.mime_type), c.displayed) << c.uri << " " << c.mime_type;
   }
+}
+
+TEST(NavigationRule, ReadsTheSaveNameOnlyFromThePagesOwnBlobAddresses) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"blob:hcipher://app/0b7c1f2e#notes.txt", "notes.txt"},
+      // Percent-encoded as the page writes it: what the web engine would clean comes through.
+      {"blob:hcipher://app/0b7c1f2e#say%20%22hi%22%20%5C%20C%3A%7Ex.txt", "say \"hi\" \\ C:~x.txt"},
+      {"blob:hcipher://app/0b7c1f2e#invoice%E2%80%AEfdp.sh", "invoice\u202efdp.sh"},
+      {"blob:hcipher://app/0b7c1f2e#", ""},
+      {"blob:hcipher://app/0b7c1f2e", std::nullopt},
+      {"blob:hcipher://app.example/0b7c1f2e#notes.txt", std::nullopt},
+      {"data:text/plain,x#notes.txt", std::nullopt},
+      {"hcipher://app/index.html#notes.txt", std::nullopt},
+  };
+  for (const auto& [uri, name] : cases) EXPECT_EQ(page_save_name(uri), name) << uri;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 import { randomBytes } from "node:crypto";
-import { readdir, readFile, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { hcipher } from "../hcipher/hcipher";
+import { waitFor } from "../app/harness";
 import { useDrivenSession } from "./drivenSession";
 
 const session = useDrivenSession();
@@ -96,43 +97,55 @@ test("a file over 32 MiB shows its progress as it is read, sealed, opened and sa
   await session.closeApp(app, service);
 });
 
-test("a stored name that tries to leave the download folder restores inside it", async () => {
+test("every stored name of the shared table is shown and saved as hcipher saves it", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
+  const table = JSON.parse(
+    await readFile(join(import.meta.dirname, "../vectors/saved_names.json"), "utf8"),
+  ) as { savedNames: { case: string; stored: string; saved: string }[] };
   const content = Buffer.from("#!/bin/sh\necho harmless\n");
-  const containers = [
-    ["climb.hcipher", "../../evil.sh"],
-    ["absolute.hcipher", join(home.root, "evil-absolute.sh")],
-  ];
+  const byTool = join(home.root, "by-hcipher");
+  await mkdir(byTool);
+  await writeFile(join(home.root, "pw"), "pw\n");
   await app.openModule("DECRYPT FILE");
-  for (const [containerName, storedName] of containers) {
-    const path = join(home.root, containerName);
-    await writeFile(
-      path,
-      nodeWriteContainer(content, JSON.stringify({ name: storedName, type: "text/x-sh" }), "pw"),
-    );
-    await app.chooseFile(path);
-    await app.typeInto("PROTECTION PASSWORD", "pw");
-    await app.press("DECRYPT & DOWNLOAD");
-    // The panel shows the name exactly as stored; only saving makes it a plain file name.
-    await app.waitForText("result-name", storedName);
-    await app.press("DOWNLOAD FILE");
-  }
+  await app.typeInto("PROTECTION PASSWORD", "pw");
+  for (const { case: name, stored, saved } of table.savedNames) {
+    const path = join(home.root, "stored.hcipher");
+    const metadata = JSON.stringify({ name: stored, type: "text/x-sh" });
+    await writeFile(path, nodeWriteContainer(content, metadata, "pw"));
+    const tool = hcipher(["decrypt", "-q", "--passphrase-file", join(home.root, "pw"), path], {
+      cwd: byTool,
+    });
+    expect([name, tool.status, await readdir(byTool)]).toEqual([name, 0, [saved]]);
+    await rm(join(byTool, saved));
 
-  expect((await home.waitForDownload("evil.sh")).equals(content)).toBe(true);
-  expect((await home.waitForDownload("evil-absolute.sh")).equals(content)).toBe(true);
-  expect(await home.listDownloads()).toEqual(["evil-absolute.sh", "evil.sh"]);
-  // Nothing beside the download folder, nor where the absolute name pointed.
+    // Choosing the container takes the last result away, so the panel shows this one's name.
+    await app.chooseFile(path);
+    await app.press("DECRYPT & DOWNLOAD");
+    const shown = await waitFor(`the result of ${name}`, async () => {
+      const text: unknown = await app.driver.executeScript(
+        "return document.querySelector('[data-testid=result-name]')?.textContent ?? null",
+      );
+      return typeof text === "string" ? text : undefined;
+    });
+    await app.press("DOWNLOAD FILE");
+    expect([name, shown]).toEqual([name, saved]);
+    expect((await home.waitForDownload(saved)).equals(content)).toBe(true);
+    expect(await home.listDownloads()).toEqual([saved]);
+    await rm(join(home.downloads, saved));
+  }
+  // Nothing beside the download folder, nor in the home.
   expect((await readdir(home.root)).sort()).toEqual([
-    "absolute.hcipher",
-    "climb.hcipher",
+    "by-hcipher",
     "home",
+    "pw",
     "runtime",
+    "stored.hcipher",
   ]);
-  expect((await readdir(home.home)).filter((name) => name.includes("evil"))).toEqual([]);
+  expect((await readdir(home.home)).filter((entry) => entry.includes("evil"))).toEqual([]);
 
   await session.closeApp(app, service);
-});
+}, 300_000);
 
 test("containers pass between the window and the hcipher tool both ways, byte for byte", async () => {
   const { home, service } = await session.newHome();

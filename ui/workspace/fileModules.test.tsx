@@ -384,10 +384,10 @@ describe("file decryption", () => {
       {
         metadata: '{"name":"","type":"text/plain"}',
         container: "blank.hcipher",
-        shownName: "blank",
+        shownName: "download",
         detail: "Type: text/plain | Original size: 0.0 KB",
-        original: '"blank"',
-        saved: "blank",
+        original: '"download"',
+        saved: "download",
       },
       {
         metadata: '{"name":"x.txt"}',

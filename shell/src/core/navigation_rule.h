@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace hc {
@@ -18,5 +20,11 @@ Navigation judge_navigation(std::string_view uri);
 // from its origin. Anything else is saved, so no content a container restores ever runs as a
 // page of the application.
 bool may_display(std::string_view uri, std::string_view mime_type);
+
+// The name the page gave a save of its own data, carried percent-encoded as the fragment of the
+// page's blob address ("blob:hcipher://app/…#name"): the name as the page wrote it, before the web
+// engine's own cleaning, which differs from the rule both programs save by. None for any other
+// address.
+std::optional<std::string> page_save_name(std::string_view uri);
 
 }  // namespace hc

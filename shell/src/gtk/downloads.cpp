@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/navigation_rule.h"
 #include "harbor/download_naming.h"
 #include "harbor/pending_save.h"
 
@@ -60,7 +61,11 @@ void report_failure(const Save& save, const std::string& reason) {
 
 gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer) {
   Save& save = *save_of(download);
-  save.name = plain_file_name(suggested != nullptr ? suggested : "");
+  // The page's own name for its save, where it gave one, is named by the rule both programs
+  // follow; the web engine's suggestion has been through the engine's own cleaning.
+  const char* address = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  save.name = plain_file_name(page_save_name(address != nullptr ? address : "")
+                                  .value_or(suggested != nullptr ? suggested : ""));
   try {
     save.folder = download_folder();
     save.temp = create_download_temp(save.folder);

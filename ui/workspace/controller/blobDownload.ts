@@ -44,7 +44,9 @@ async function shareFile(blob: Blob, name: string, addLog: AddLog, showToast: Sh
 function startDownload(blob: Blob, name: string) {
   const address = URL.createObjectURL(blob);
   const link = document.createElement("a");
-  link.href = address;
+  // The window's shell reads the name from the fragment as written here, before the web engine
+  // cleans it by rules of its own; a browser ignores the fragment of a blob address.
+  link.href = `${address}#${encodeURIComponent(name)}`;
   link.download = name;
   document.body.appendChild(link);
   link.click();

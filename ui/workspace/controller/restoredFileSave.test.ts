@@ -11,7 +11,7 @@ describe("restoredFileSaveName", () => {
       [undefined, ".bashrc.hcipher", "bashrc"],
       [undefined, "photo.png.hcipher", "photo.png"],
       [undefined, "NOTES.HCIPHER", "NOTES"],
-      ["", "notes.hcipher", "notes"],
+      ["", "notes.hcipher", "download"],
       [undefined, "received.bin", "received.bin"],
       [undefined, ".hcipher", "restored-file"],
       [undefined, "photo.hcipher.hcipher", "photo.hcipher"],

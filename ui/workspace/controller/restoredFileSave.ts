@@ -17,7 +17,8 @@ export interface RestoredFileSave {
  * ".hcipher"; either made a plain file name by the one rule every save follows.
  */
 export function restoredFileSaveName(storedName: string | undefined, containerName: string) {
-  if (storedName) return savedFileName(storedName);
+  // An empty stored name is still a stored name, saved as every program saves it.
+  if (storedName !== undefined) return savedFileName(storedName);
   const base = containerName.toLowerCase().endsWith(containerExtension)
     ? containerName.slice(0, -containerExtension.length)
     : containerName;

@@ -53,7 +53,6 @@ export function useFileDecryptModule(services: OperationServices) {
         const save = restoredFileSave(result, file!.name);
         setDecryptedFileResult(result);
         setDecryptedFileSave(save);
-        // An empty stored name is still a stored name; only a missing one is offered another.
         // The log names the file as it will be saved: the stored name is anyone's text.
         return {
           statusMessage: fixedTexts.fileDecryptedStatus,

@@ -161,7 +161,7 @@ describe("saving a produced blob", () => {
     const { w, messages } = renderController();
     for (const [suggested, offered] of cases) {
       await act(() => w().triggerBlobDownload(new Blob(["x"]), suggested));
-      expect(downloads.started.at(-1)!.name).toBe(offered);
+      expect(downloads.started.at(-1)).toMatchObject({ name: offered, nameInAddress: offered });
       expect(messages()[0]).toBe("info: Download started for file: " + offered);
       expect(w().toast?.message).toBe("Descarga iniciada: " + offered);
     }

@@ -41,6 +41,8 @@ export function installBlobReading() {
 /** A download as the page started it: the link's target and name, and what it pointed to. */
 export interface StartedDownload {
   readonly name: string;
+  /** The name the address's fragment hands the window's shell. */
+  readonly nameInAddress: string | undefined;
   readonly blob: Blob;
   readonly linkInDocument: boolean;
 }
@@ -62,9 +64,12 @@ export function recordDownloads() {
   vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (
     this: HTMLAnchorElement,
   ) {
+    // A blob address resolves without its fragment, which carries the name for the window.
+    const [address, fragment] = this.href.split("#");
     started.push({
       name: this.download,
-      blob: live.get(this.href)!,
+      nameInAddress: fragment === undefined ? undefined : decodeURIComponent(fragment),
+      blob: live.get(address!)!,
       linkInDocument: this.isConnected,
     });
   });
