@@ -20,7 +20,7 @@ void FdSink::write(std::span<const std::uint8_t> bytes) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "cannot write");
+      throw std::system_error(errno, std::generic_category(), failure_);
     }
     bytes = bytes.subspan(static_cast<std::size_t>(put));
   }

@@ -18,14 +18,16 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// Writes all of each piece to a file descriptor; failures throw std::system_error.
+// Writes all of each piece to a file descriptor; failures throw std::system_error, whose text
+// starts with `failure`.
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  explicit FdSink(int fd, const char* failure = "cannot write") : fd_(fd), failure_(failure) {}
   void write(std::span<const std::uint8_t> bytes) override;
 
  private:
   int fd_;
+  const char* failure_;
 };
 
 }  // namespace hc

@@ -150,7 +150,8 @@ mode_t new_file_mode() {
 }  // namespace
 
 PendingFile::PendingFile(const fs::path& folder, Naming naming, bool publishable)
-    : folder_(folder), publishable_(publishable) {
+    : folder_(folder), write_failure_("cannot write into " + folder.string()),
+      publishable_(publishable) {
   Descriptor dir(open_folder(folder));
   if (naming == Naming::nameless_when_possible) {
     fd_ = ::openat(dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -194,7 +195,7 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::write(std::span<const std::uint8_t> bytes) {
-  FdSink(fd_).write(bytes);
+  FdSink(fd_, write_failure_.c_str()).write(bytes);
   written_ += bytes.size();
   // The file is flushed before it takes its name. Starting the disk on every few MiB as soon as
   // they are written lets it work while the rest is sealed, so the flush at the end is short. A

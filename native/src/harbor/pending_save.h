@@ -51,6 +51,7 @@ class PendingFile : public ByteSink {
   bool link_if_free(const std::string& name) const;
 
   std::filesystem::path folder_;
+  std::string write_failure_;
   std::filesystem::path hidden_path_;
   std::string hidden_name_;
   int folder_fd_ = -1;
