@@ -77,23 +77,31 @@ bool names_file(int dir, const char* name, int fd) {
          named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+// The names in the open folder `dir`, but "." and ".."; none when it cannot be read.
+std::vector<std::string> names_in(int dir) {
+  std::vector<std::string> names;
+  // The listing owns and closes its descriptor, so it gets a copy of the caller's.
+  const int copy = ::dup(dir);
+  DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+  if (listing == nullptr) {
+    if (copy >= 0) ::close(copy);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
 // Removes `name` in `dir`, and all it holds when it is a folder, never following a link.
 void remove_tree_at(int dir, const char* name) {
   if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR) return;
-  const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* listing = ::fdopendir(fd);
-  if (listing == nullptr) {
-    ::close(fd);
-    return;
-  }
-  std::vector<std::string> entries;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name != "." && entry_name != "..") entries.emplace_back(entry_name);
-  }
-  for (const std::string& entry : entries) remove_tree_at(fd, entry.c_str());
-  ::closedir(listing);
+  const Descriptor folder(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) return;
+  for (const std::string& entry : names_in(folder.get()))
+    remove_tree_at(folder.get(), entry.c_str());
   ::unlinkat(dir, name, AT_REMOVEDIR);
 }
 
@@ -314,25 +322,16 @@ fs::path PendingFolder::publish(std::string_view suggested) {
 }
 
 void remove_stale_pending(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* listing = ::fdopendir(fd);
-  if (listing == nullptr) {
-    ::close(fd);
-    return;
-  }
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(listing)) {
-    if (is_pending_name(entry->d_name)) names.emplace_back(entry->d_name);
-  }
-  for (const std::string& name : names) {
+  const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return;
+  for (const std::string& name : names_in(dir.get())) {
+    if (!is_pending_name(name)) continue;
     // Non-blocking, so that a named pipe under such a name cannot hold the sweep.
     const Descriptor entry(
-        ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (entry.get() < 0 || ::flock(entry.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (names_file(fd, name.c_str(), entry.get())) remove_tree_at(fd, name.c_str());
+    if (names_file(dir.get(), name.c_str(), entry.get())) remove_tree_at(dir.get(), name.c_str());
   }
-  ::closedir(listing);
 }
 
 fs::path create_download_temp(const fs::path& folder) {
