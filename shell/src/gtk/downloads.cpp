@@ -3,11 +3,13 @@
 #include <glib/gstdio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/write_failure.h"
 #include "harbor/download_naming.h"
 #include "harbor/pending_save.h"
 
@@ -58,6 +60,17 @@ void report_failure(const Save& save, const std::string& reason) {
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
+// When writing fails, WebKit says only that the save stopped ("Load request cancelled"); the
+// folder it was writing into tells why.
+std::string failure_reason(const Save& save, const GError* error) {
+  if (save.folder.empty()) return error->message;
+  WebKitURIResponse* response = webkit_download_get_response(save.download);
+  const std::uint64_t bytes =
+      response != nullptr ? webkit_uri_response_get_content_length(response) : 0;
+  if (const auto reason = write_failure_reason(save.folder, bytes)) return reason->message();
+  return error->message;
+}
+
 gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer) {
   Save& save = *save_of(download);
   save.name = plain_file_name(suggested != nullptr ? suggested : "");
@@ -83,7 +96,7 @@ void on_failed(WebKitDownload* download, GError* error, gpointer) {
   // A cancel is the shell's own doing and was reported, if at all, where it was decided.
   if (!already_failed &&
       !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-    report_failure(save, error->message);
+    report_failure(save, failure_reason(save, error));
   }
 }
 
