@@ -1,6 +1,10 @@
 #include "harbor/pending_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace hc {
@@ -24,8 +29,12 @@ class DownloadFolder : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "hc-downloads-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    saved_mask_ = ::umask(022);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    ::umask(saved_mask_);
+    fs::remove_all(root_);
+  }
 
   std::vector<std::string> names_in(const fs::path& folder) const {
     std::vector<std::string> names;
@@ -48,8 +57,40 @@ class DownloadFolder : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
+  // The permission bits of the regular files this process holds open in `folder`, named there or
+  // not: a file without a name still shows under /proc as "folder/#inode (deleted)".
+  static std::vector<mode_t> open_file_modes_in(const fs::path& folder) {
+    std::vector<mode_t> modes;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const fs::path target = fs::read_symlink(entry.path(), error);
+      struct stat status {};
+      if (!error && target.parent_path() == folder && ::stat(entry.path().c_str(), &status) == 0 &&
+          S_ISREG(status.st_mode)) {
+        modes.push_back(status.st_mode & 07777);
+      }
+    }
+    return modes;
+  }
+
+  static mode_t mode_of(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  }
+
+  static void write(PendingFile& file, std::string_view text) {
+    file.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
+
   fs::path root_;
+  mode_t saved_mask_ = 0;
 };
+
+// Both ways a pending file can be kept: without a name, and under a hidden name where the file
+// system cannot do without one.
+constexpr PendingFile::Naming kNamings[] = {PendingFile::Naming::nameless_when_possible,
+                                            PendingFile::Naming::hidden_name};
 
 TEST_F(DownloadFolder, SavesAreWrittenUnderHiddenNamesOfTheirOwn) {
   const fs::path folder = root_ / "a" / "Downloads";  // missing folders are created
@@ -125,6 +166,166 @@ TEST_F(DownloadFolder, ReportsWhatCannotBeSaved) {
   // A save whose written file has gone is reported, and no name is taken for it.
   EXPECT_THROW(publish_download(root_ / ".gone.part", root_, "report.pdf"), std::system_error);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{"file"});
+}
+
+TEST_F(DownloadFolder, PendingFilesArePrivateUntilPublishedUnderAFreeName) {
+  for (const PendingFile::Naming naming : kNamings) {
+    SCOPED_TRACE(static_cast<int>(naming));
+    const fs::path folder = root_ / std::to_string(static_cast<int>(naming)) / "out";
+    fs::create_directories(folder);
+    std::ofstream(folder / "report.pdf") << "already here";
+    PendingFile file(folder, naming);
+    write(file, "secret");
+    EXPECT_EQ(open_file_modes_in(folder), std::vector<mode_t>{0600});
+    if (naming == PendingFile::Naming::hidden_name) {
+      EXPECT_EQ(names_in(folder),
+                (std::vector{file.hidden_path().filename().string(), std::string("report.pdf")}));
+      EXPECT_TRUE(file.hidden_path().filename().string().starts_with(".harbor-cipher-"));
+      EXPECT_EQ(mode_of(file.hidden_path()), 0600);
+    } else {
+      // /tmp and the build folder's file systems both support O_TMPFILE.
+      EXPECT_EQ(file.hidden_path(), fs::path());
+      EXPECT_EQ(names_in(folder), std::vector<std::string>{"report.pdf"});
+    }
+    EXPECT_EQ(file.publish("report.pdf"), folder / "report (1).pdf");
+    EXPECT_EQ(read(folder / "report (1).pdf"), "secret");
+    EXPECT_EQ(read(folder / "report.pdf"), "already here");
+    // Published, it is the user's file and gets the mode any new file of theirs gets.
+    EXPECT_EQ(mode_of(folder / "report (1).pdf"), 0644);
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"report (1).pdf", "report.pdf"}));
+  }
+}
+
+TEST_F(DownloadFolder, UnpublishedAndScratchFilesLeaveNothing) {
+  for (const PendingFile::Naming naming : kNamings) {
+    SCOPED_TRACE(static_cast<int>(naming));
+    {
+      PendingFile file(root_, naming);
+      write(file, "abandoned");
+    }
+    EXPECT_EQ(names_in(root_), std::vector<std::string>{});
+
+    PendingFile scratch = PendingFile::scratch(root_, naming);
+    write(scratch, "for standard output");
+    EXPECT_EQ(names_in(root_), std::vector<std::string>{});
+    EXPECT_EQ(open_file_modes_in(root_), std::vector<mode_t>{0600});
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    scratch.copy_to(pipe_ends[1]);
+    ::close(pipe_ends[1]);
+    char copied[64] = {};
+    EXPECT_EQ(::read(pipe_ends[0], copied, sizeof copied), 19);
+    ::close(pipe_ends[0]);
+    EXPECT_STREQ(copied, "for standard output");
+    EXPECT_THROW(scratch.publish("out.txt"), std::system_error);
+    EXPECT_EQ(names_in(root_), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DownloadFolder, AHiddenNameSwappedByAnotherIsNeverPublished) {
+  const fs::path outside = root_ / "outside.txt";
+  const fs::path folder = root_ / "shared";
+  struct Swap {
+    const char* what;
+    void (*put)(const fs::path& hidden, const fs::path& outside);
+  };
+  const Swap swaps[] = {
+      {"a link to a file of the other user's",
+       [](const fs::path& hidden, const fs::path& outside) {
+         fs::create_symlink(outside, hidden);
+       }},
+      {"a regular file of the other user's",
+       [](const fs::path& hidden, const fs::path&) { std::ofstream(hidden) << "impostor"; }},
+  };
+  for (const Swap& swap : swaps) {
+    SCOPED_TRACE(swap.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(outside) << "untouched";
+    fs::path hidden;
+    {
+      PendingFile file(folder, PendingFile::Naming::hidden_name);
+      write(file, "secret");
+      hidden = file.hidden_path();
+      fs::remove(hidden);
+      swap.put(hidden, outside);
+      EXPECT_THROW(file.publish("out.txt"), std::system_error);
+    }
+    // Nothing was published, and what took the name was neither followed nor removed.
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{hidden.filename().string()});
+    EXPECT_EQ(read(outside), "untouched");
+  }
+}
+
+TEST_F(DownloadFolder, PendingFoldersArePrivateAndPublishOnlyARegularFile) {
+  const fs::path folder = root_ / "Downloads";  // created when missing
+  {
+    PendingFolder pending(folder);
+    const fs::path inside = pending.file().parent_path();
+    EXPECT_EQ(inside.parent_path(), folder);
+    EXPECT_TRUE(inside.filename().string().starts_with(".harbor-cipher-"));
+    EXPECT_EQ(mode_of(inside), 0700);
+    std::ofstream(pending.file()) << "first";
+    std::ofstream(folder / "report.pdf") << "already here";
+    EXPECT_EQ(pending.publish("report.pdf"), folder / "report (1).pdf");
+  }
+  EXPECT_EQ(read(folder / "report (1).pdf"), "first");
+  EXPECT_EQ(read(folder / "report.pdf"), "already here");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"report (1).pdf", "report.pdf"}));
+
+  const fs::path outside = root_ / "outside.txt";
+  std::ofstream(outside) << "untouched";
+  // Only a regular file is published: not a link, which could lead anywhere, nor a folder.
+  const std::vector<std::pair<const char*, void (*)(const fs::path&, const fs::path&)>> refused = {
+      {"a link", [](const fs::path& file, const fs::path& to) { fs::create_symlink(to, file); }},
+      {"a folder", [](const fs::path& file, const fs::path&) { fs::create_directory(file); }},
+      {"nothing", [](const fs::path&, const fs::path&) {}},
+  };
+  for (const auto& [what, make] : refused) {
+    SCOPED_TRACE(what);
+    PendingFolder pending(folder);
+    make(pending.file(), outside);
+    EXPECT_THROW(pending.publish("refused"), std::system_error);
+  }
+  {
+    PendingFolder pending(folder);
+    fs::create_directories(pending.file().parent_path() / "engine" / "scratch");
+    std::ofstream(pending.file()) << "abandoned";
+  }
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"report (1).pdf", "report.pdf"}));
+  EXPECT_EQ(read(outside), "untouched");
+}
+
+TEST_F(DownloadFolder, TheSweepRemovesOnlyWhatNoLivingWriterHolds) {
+  const fs::path folder = root_ / "Downloads";
+  fs::create_directories(folder / ".harbor-cipher-1.part" / "inner");
+  std::ofstream(folder / ".harbor-cipher-1.part" / "inner" / "download") << "stale";
+  std::ofstream(folder / ".harbor-cipher-2.part") << "stale";
+  std::ofstream(folder / "keep.part") << "not ours";
+  std::ofstream(root_ / "outside.txt") << "untouched";
+  fs::create_symlink(root_ / "outside.txt", folder / ".harbor-cipher-3.part");
+  // A writer in another process, as a second program on the same folder would be.
+  std::ofstream(folder / ".harbor-cipher-4.part") << "being written";
+  const int held = ::open((folder / ".harbor-cipher-4.part").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  PendingFile file(folder, PendingFile::Naming::hidden_name);
+  write(file, "live");
+  PendingFolder pending(folder);
+  std::ofstream(pending.file()) << "live too";
+
+  remove_stale_pending(folder);
+
+  std::vector<std::string> left = {".harbor-cipher-3.part", ".harbor-cipher-4.part",
+                                   file.hidden_path().filename().string(),
+                                   pending.file().parent_path().filename().string(), "keep.part"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names_in(folder), left);
+  EXPECT_EQ(read(root_ / "outside.txt"), "untouched");
+  ::close(held);
+  EXPECT_EQ(read(file.publish("live.txt")), "live");
+  EXPECT_EQ(read(pending.publish("live too.txt")), "live too");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/content_type_guess.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "harbor/container_format.h"
@@ -71,10 +71,6 @@ class PrefixedSource : public ByteSource {
   ByteSource& rest_;
 };
 
-void report(const CommandOptions& options, const fs::path& written) {
-  if (!options.quiet) std::fprintf(stderr, "Wrote %s\n", written.c_str());
-}
-
 }  // namespace
 
 void encrypt_file(const std::string& input, const CommandOptions& options) {
@@ -99,14 +95,15 @@ void encrypt_file(const std::string& input, const CommandOptions& options) {
   FdSource source(file.fd());
   FdSink standard_output(STDOUT_FILENO);
   std::optional<PendingFile> pending;
-  ByteSink& out = destination.to_stdout ? static_cast<ByteSink&>(standard_output)
-                                        : pending.emplace(destination.folder);
+  if (!destination.to_stdout) pending.emplace(destination.folder);
+  const RemovedOnInterrupt hidden(pending ? pending->hidden_path() : fs::path());
+  ByteSink& out = pending ? static_cast<ByteSink&>(*pending) : standard_output;
   {
     // The progress line goes before the flush and the report.
     ProgressSource progress(source, file.size(), options.quiet);
     write_container(progress, metadata, password, out);
   }
-  if (pending) report(options, pending->publish(destination.folder, destination.name));
+  if (pending) report_written(pending->publish(destination.name), options.quiet);
 }
 
 void decrypt_file(const std::string& input, const CommandOptions& options) {
@@ -120,10 +117,12 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
   const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
 
   PrefixedSource whole(header, source);
-  // Nothing reaches the destination before the tag has verified: the content waits in a
-  // hidden file beside its destination, or in a nameless one when it goes to standard output.
-  PendingFile pending(destination.to_stdout ? fs::temp_directory_path() : destination.folder);
-  if (destination.to_stdout) pending.unlink_name();
+  // Nothing reaches the destination before the tag has verified: the content waits in a private
+  // file in the destination folder, or in the temporary folder when it goes to standard output,
+  // and only then takes its name or is copied out.
+  PendingFile pending = destination.to_stdout ? PendingFile::scratch(fs::temp_directory_path())
+                                              : PendingFile(destination.folder);
+  const RemovedOnInterrupt hidden(pending.hidden_path());
   const StoredMetadata metadata = [&] {
     ProgressSource progress(whole, file.size(), options.quiet);
     return read_container(progress, password, pending);
@@ -133,7 +132,7 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
     return;
   }
   const std::string name = destination.name.empty() ? metadata.name.value_or("") : destination.name;
-  report(options, pending.publish(destination.folder, name));
+  report_written(pending.publish(name), options.quiet);
 }
 
 }  // namespace hc

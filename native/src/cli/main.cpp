@@ -4,9 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <sstream>
 
 #include "cli/commands.h"
 #include "cli/interrupt_cleanup.h"
+#include "cli/terminal_text.h"
 #include "harbor/password_generator.h"
 
 namespace {
@@ -77,7 +80,12 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : kUsage;
+    // A wrong argument is repeated in the message, and may be a file name of anyone's choosing.
+    std::ostringstream message;
+    const int status = app.exit(error, std::cout, message);
+    std::istringstream lines(message.str());
+    for (std::string line; std::getline(lines, line);) hc::tell(line);
+    return status == 0 ? 0 : kUsage;
   }
 
   hc::install_interrupt_cleanup();
@@ -88,7 +96,7 @@ int run(int argc, char** argv) {
     if (*decrypt_text) hc::decrypt_text(text_file, options);
     if (*generate) std::puts(hc::generate_password().c_str());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    hc::tell(error.what());
     return kFailure;
   }
   return std::fflush(stdout) == 0 ? 0 : kFailure;
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    hc::tell(error.what());
   } catch (...) {
     std::fputs("hcipher failed unexpectedly.\n", stderr);
   }

@@ -15,11 +15,17 @@
 namespace hc {
 namespace {
 
+// Far longer than any password, and short enough that a file or descriptor that never ends a line
+// (/dev/zero, a large file given by mistake) is refused at once rather than read without end.
+constexpr std::size_t kLongestPassword = std::size_t{64} << 10;
+
 // Reads byte by byte up to a line feed, which is consumed but not kept, or the end; a carriage
-// return before the line feed goes too.
-std::string read_line(int fd) {
+// return before the line feed goes too. A line longer than kLongestPassword is refused with
+// `too_long`.
+std::string read_line(int fd, const char* too_long) {
   std::string line;
   for (;;) {
+    if (line.size() > kLongestPassword) throw std::runtime_error(too_long);
     char c;
     const ssize_t got = ::read(fd, &c, 1);
     if (got < 0 && errno == EINTR) continue;
@@ -63,7 +69,7 @@ class Terminal {
     say(prompt);
     std::string answer;
     try {
-      answer = read_line(fd_);
+      answer = read_line(fd_, "The password is longer than 64 KiB.");
     } catch (...) {
       restore(can_hide, saved);
       throw;
@@ -100,7 +106,9 @@ std::string read_first_line(const std::string& path) {
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
   std::string line;
   try {
-    line = read_line(fd);
+    line = read_line(fd,
+                     "The password file's first line is longer than 64 KiB; the password is that "
+                     "line alone.");
   } catch (...) {
     ::close(fd);
     throw;
@@ -113,7 +121,10 @@ std::string read_first_line(const std::string& path) {
 
 std::string read_passphrase(const PassphraseSource& source, PassphraseUse use) {
   std::string password = source.file ? read_first_line(*source.file)
-                         : source.fd ? read_line(*source.fd)
+                         : source.fd ? read_line(*source.fd,
+                                                 "The password read from --passphrase-fd is "
+                                                 "longer than 64 KiB; it ends at the first line "
+                                                 "feed.")
                                      : ask_on_terminal(use);
   if (password.empty()) throw std::runtime_error("The password is empty.");
   return password;

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -35,8 +34,7 @@ std::string read_all(const std::optional<std::string>& path) {
 void write_result(const CommandOptions& options, std::string_view default_name,
                   std::string_view result) {
   const Destination destination = resolve_destination(options.out.value_or("-"), ".", default_name);
-  const auto written = deliver(destination, result);
-  if (written && !options.quiet) std::fprintf(stderr, "Wrote %s\n", written->c_str());
+  if (const auto written = deliver(destination, result)) report_written(*written, options.quiet);
 }
 
 }  // namespace

@@ -1,73 +1,357 @@
 #include "harbor/pending_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <random>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "harbor/container_format.h"
 #include "harbor/download_naming.h"
+#include "harbor/fd_stream.h"
 
 namespace hc {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kPendingPrefix = ".harbor-cipher-";
+constexpr std::string_view kPendingSuffix = ".part";
+// The name the writer of a pending folder gives its file inside it.
+constexpr char kFolderFileName[] = "download";
+// How much is written before the disk is asked to start on it.
+constexpr std::uint64_t kFlushWindow = std::uint64_t{8} << 20;
+
 [[noreturn]] void fail(const std::string& what, const fs::path& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
 
-// Creates `path` as a new empty file; false when something is there already.
-bool create_exclusive(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
+// Closes a descriptor when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  if (errno == EEXIST) return false;
-  fail("cannot create", path);
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+std::string pending_name() {
+  std::random_device random;
+  std::uniform_int_distribution<unsigned long long> draw;
+  return std::string(kPendingPrefix) + std::to_string(draw(random)) + std::string(kPendingSuffix);
 }
 
-// Moves `from` to `to` unless something is there already; false when it is.
-bool move_if_free(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
+bool is_pending_name(std::string_view name) {
+  return name.size() > kPendingPrefix.size() + kPendingSuffix.size() &&
+         name.starts_with(kPendingPrefix) && name.ends_with(kPendingSuffix);
+}
+
+// Opens `folder`, creating it when missing.
+int open_folder(const fs::path& folder) {
+  fs::create_directories(folder);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail("cannot open the folder", folder);
+  return fd;
+}
+
+// Whether `name` in `dir` is, itself and not through a link, the file open as `fd`.
+bool names_file(int dir, const char* name, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// Removes `name` in `dir`, and all it holds when it is a folder, never following a link.
+void remove_tree_at(int dir, const char* name) {
+  if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR) return;
+  const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* listing = ::fdopendir(fd);
+  if (listing == nullptr) {
+    ::close(fd);
+    return;
   }
+  std::vector<std::string> entries;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") entries.emplace_back(entry_name);
+  }
+  for (const std::string& entry : entries) remove_tree_at(fd, entry.c_str());
+  ::closedir(listing);
+  ::unlinkat(dir, name, AT_REMOVEDIR);
+}
+
+// Calls `place` with each numbered form of the safe name for `suggested` until it takes one.
+template <typename Place>
+fs::path first_free(const fs::path& folder, std::string_view suggested, Place place) {
+  const std::string name = plain_file_name(suggested);
+  for (unsigned counter = 0;; ++counter) {
+    const std::string candidate = numbered_file_name(name, counter);
+    if (place(candidate)) return folder / candidate;
+  }
+}
+
+// Moves `from` in `from_dir` to `to` in `to_dir` unless something is there already; false
+// when it is. `shown` names the destination in a failure.
+bool move_if_free(int from_dir, const char* from, int to_dir, const std::string& to,
+                  const fs::path& shown) {
+  if (::renameat2(from_dir, from, to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) fail("cannot save as", to);
+  if (errno != EINVAL && errno != ENOSYS) fail("cannot save as", shown);
   // A file system without an exclusive rename: an exclusive create reserves the name, and only
   // this save then replaces that empty file.
-  if (!create_exclusive(to)) return false;
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+  const int reserved =
+      ::openat(to_dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (reserved < 0) {
+    if (errno == EEXIST) return false;
+    fail("cannot save as", shown);
+  }
+  ::close(reserved);
+  if (::renameat(from_dir, from, to_dir, to.c_str()) != 0) {
     const int cause = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(to_dir, to.c_str(), 0);
     errno = cause;
-    fail("cannot save as", to);
+    fail("cannot save as", shown);
   }
   return true;
 }
 
+// The mode a file created now would get: 0666 less the umask, read without changing it, since
+// another thread may be creating files meanwhile.
+mode_t new_file_mode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:")) {
+      return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+  }
+  // Without /proc the umask can only be read by setting it.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+PendingFile::PendingFile(const fs::path& folder, Naming naming, bool publishable)
+    : folder_(folder), write_failure_("cannot write into " + folder.string()),
+      publishable_(publishable) {
+  Descriptor dir(open_folder(folder));
+  if (naming == Naming::nameless_when_possible) {
+    fd_ = ::openat(dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      fail("cannot create a file in", folder);
+    }
+  }
+  while (fd_ < 0) {
+    const std::string name = pending_name();
+    fd_ =
+        ::openat(dir.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EEXIST) fail("cannot create a file in", folder);
+    if (fd_ < 0) continue;
+    if (!publishable_) {
+      ::unlinkat(dir.get(), name.c_str(), 0);
+      break;
+    }
+    hidden_name_ = name;
+    hidden_path_ = folder / name;
+    // Tells a sweep that this file is still being written. A file system without locks only
+    // loses that protection, which is no reason to fail the save.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+  }
+  if (publishable_) folder_fd_ = dir.release();
+}
+
+PendingFile::PendingFile(const fs::path& folder, Naming naming)
+    : PendingFile(folder, naming, true) {}
+
+PendingFile PendingFile::scratch(const fs::path& folder, Naming naming) {
+  return PendingFile(folder, naming, false);
+}
+
+PendingFile::~PendingFile() {
+  // Only the file this object made goes, not whatever took its name meanwhile.
+  if (!hidden_name_.empty() && names_file(folder_fd_, hidden_name_.c_str(), fd_)) {
+    ::unlinkat(folder_fd_, hidden_name_.c_str(), 0);
+  }
+  if (fd_ >= 0) ::close(fd_);
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+}
+
+void PendingFile::write(std::span<const std::uint8_t> bytes) {
+  FdSink(fd_, write_failure_.c_str()).write(bytes);
+  written_ += bytes.size();
+  // The file is flushed before it takes its name. Starting the disk on every few MiB as soon as
+  // they are written lets it work while the rest is sealed, so the flush at the end is short. A
+  // file never published is never flushed.
+  if (!publishable_ || written_ - flushing_from_ < kFlushWindow) return;
+  ::sync_file_range(fd_, static_cast<off_t>(flushing_from_),
+                    static_cast<off_t>(written_ - flushing_from_), SYNC_FILE_RANGE_WRITE);
+  flushing_from_ = written_;
+}
+
+bool PendingFile::link_if_free(const std::string& name) const {
+  // Linking a descriptor by its /proc entry needs no privilege; without /proc, AT_EMPTY_PATH
+  // does the same where it is permitted.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  int linked = ::linkat(AT_FDCWD, self.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW);
+  if (linked != 0 && errno == ENOENT) {
+    linked = ::linkat(fd_, "", folder_fd_, name.c_str(), AT_EMPTY_PATH);
+  }
+  if (linked == 0) return true;
+  if (errno == EEXIST) return false;
+  fail("cannot save as", folder_ / name);
+}
+
+fs::path PendingFile::publish(std::string_view suggested) {
+  if (!publishable_) {
+    throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
+                            "a scratch file is never published");
+  }
+  // The file is the user's once published, so it gets the mode any new file of theirs gets.
+  if (::fchmod(fd_, new_file_mode()) != 0) fail("cannot set the mode of the file in", folder_);
+  if (::fsync(fd_) != 0) fail("cannot write the file in", folder_);
+  if (hidden_name_.empty()) {
+    return first_free(folder_, suggested,
+                      [&](const std::string& name) { return link_if_free(name); });
+  }
+  // Another user who may write in the folder could have put something else, such as a link,
+  // under the hidden name: only the file written here is published.
+  if (!names_file(folder_fd_, hidden_name_.c_str(), fd_)) {
+    throw std::system_error(
+        std::make_error_code(std::errc::operation_canceled),
+        hidden_path_.string() + " is no longer the file written, so " + "nothing was saved");
+  }
+  fs::path published = first_free(folder_, suggested, [&](const std::string& name) {
+    return move_if_free(folder_fd_, hidden_name_.c_str(), folder_fd_, name, folder_ / name);
+  });
+  hidden_name_.clear();
+  hidden_path_.clear();
+  return published;
+}
+
+void PendingFile::copy_to(int fd) const {
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  FdSink sink(fd);
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw std::system_error(errno, std::generic_category(), "cannot reread the result");
+    if (got == 0) return;
+    sink.write(std::span(buffer).first(static_cast<std::size_t>(got)));
+    offset += got;
+  }
+}
+
+PendingFolder::PendingFolder(const fs::path& folder)
+    : folder_(folder), folder_fd_(open_folder(folder)) {
+  for (;;) {
+    name_ = pending_name();
+    if (::mkdirat(folder_fd_, name_.c_str(), 0700) == 0) break;
+    if (errno != EEXIST) {
+      const int cause = errno;
+      ::close(folder_fd_);
+      errno = cause;
+      fail("cannot create a folder in", folder);
+    }
+  }
+  private_fd_ =
+      ::openat(folder_fd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat status {};
+  // What was opened must be the folder just made: private and this user's.
+  const bool ours = private_fd_ >= 0 && ::fstat(private_fd_, &status) == 0 &&
+                    status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+  if (!ours || ::flock(private_fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int cause = ours ? errno : EPERM;
+    if (private_fd_ >= 0) ::close(private_fd_);
+    ::close(folder_fd_);
+    errno = cause;
+    fail("cannot hold the private folder", folder / name_);
+  }
+  file_ = folder / name_ / kFolderFileName;
+}
+
+PendingFolder::~PendingFolder() {
+  if (!published_) remove_tree_at(folder_fd_, name_.c_str());
+  ::close(private_fd_);
+  ::close(folder_fd_);
+}
+
+fs::path PendingFolder::publish(std::string_view suggested) {
+  const Descriptor file(
+      ::openat(private_fd_, kFolderFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) fail("cannot open", file_);
+  if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+    fail("not a regular file:", file_);
+  }
+  if (::fsync(file.get()) != 0) fail("cannot write", file_);
+  fs::path published = first_free(folder_, suggested, [&](const std::string& name) {
+    return move_if_free(private_fd_, kFolderFileName, folder_fd_, name, folder_ / name);
+  });
+  published_ = true;
+  remove_tree_at(folder_fd_, name_.c_str());
+  return published;
+}
+
+void remove_stale_pending(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* listing = ::fdopendir(fd);
+  if (listing == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (is_pending_name(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  for (const std::string& name : names) {
+    // Non-blocking, so that a named pipe under such a name cannot hold the sweep.
+    const Descriptor entry(
+        ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (entry.get() < 0 || ::flock(entry.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (names_file(fd, name.c_str(), entry.get())) remove_tree_at(fd, name.c_str());
+  }
+  ::closedir(listing);
+}
 
 fs::path create_download_temp(const fs::path& folder) {
   fs::create_directories(folder);
-  std::random_device random;
-  std::uniform_int_distribution<unsigned long long> draw;
   for (;;) {
-    fs::path temp = folder / (".harbor-cipher-" + std::to_string(draw(random)) + ".part");
-    if (create_exclusive(temp)) return temp;
+    fs::path temp = folder / pending_name();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return temp;
+    }
+    if (errno != EEXIST) fail("cannot create", temp);
   }
 }
 
 fs::path publish_download(const fs::path& temp, const fs::path& folder,
                           std::string_view suggested) {
-  const std::string name = plain_file_name(suggested);
-  for (unsigned counter = 0;; ++counter) {
-    fs::path candidate = folder / numbered_file_name(name, counter);
-    if (move_if_free(temp, candidate)) return candidate;
-  }
+  return first_free(folder, suggested, [&](const std::string& name) {
+    return move_if_free(AT_FDCWD, temp.c_str(), AT_FDCWD, (folder / name).string(), folder / name);
+  });
 }
 
 }  // namespace hc
