@@ -1,10 +1,9 @@
 #include "gtk/downloads.h"
 
-#include <glib/gstdio.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,11 +15,12 @@
 namespace hc {
 namespace {
 
-// One save the web engine is writing: where it writes, and the name it takes when complete.
+// One save the web engine is writing: the private folder it writes into, held and locked while
+// the save runs, and the name the file takes when complete.
 struct Save {
   WebKitDownload* download = nullptr;
   std::filesystem::path folder;
-  std::filesystem::path temp;
+  std::optional<PendingFolder> pending;
   std::string name;
   bool failed = false;
 };
@@ -41,7 +41,7 @@ std::filesystem::path download_folder() {
 
 void discard(Save& save) {
   save.failed = true;
-  if (!save.temp.empty()) g_unlink(save.temp.c_str());
+  save.pending.reset();
 }
 
 // The page is never told how a save ended, so the user hears of a failure from the window.
@@ -76,16 +76,16 @@ gboolean on_decide_destination(WebKitDownload* download, const char* suggested, 
   save.name = plain_file_name(suggested != nullptr ? suggested : "");
   try {
     save.folder = download_folder();
-    save.temp = create_download_temp(save.folder);
+    save.pending.emplace(save.folder);
   } catch (const std::system_error& error) {
     discard(save);
     report_failure(save, error.code().message());
     webkit_download_cancel(download);
     return TRUE;
   }
-  // The hidden file is ours: it was created for this save alone.
-  webkit_download_set_allow_overwrite(download, TRUE);
-  webkit_download_set_destination(download, save.temp.c_str());
+  // WebKit writes its own files beside the destination too: all of them stay in the private
+  // folder, which goes with whatever it holds unless the save is published.
+  webkit_download_set_destination(download, save.pending->file().c_str());
   return TRUE;
 }
 
@@ -104,12 +104,13 @@ void on_finished(WebKitDownload* download, gpointer) {
   Save& save = *save_of(download);
   if (!save.failed) {
     try {
-      publish_download(save.temp, save.folder, save.name);
+      save.pending->publish(save.name);
     } catch (const std::system_error& error) {
       discard(save);
       report_failure(save, error.code().message());
     }
   }
+  save.pending.reset();
   running.erase(std::remove(running.begin(), running.end(), &save), running.end());
   g_object_unref(download);
 }
@@ -133,6 +134,8 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpoint
 void save_downloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
+
+void remove_stale_saves() { remove_stale_pending(download_folder()); }
 
 void cancel_running_saves() {
   for (Save* save : std::vector<Save*>(running)) {
