@@ -1,7 +1,7 @@
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readlinkSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { afterEach } from "vitest";
 
 export const hcipherBinary = resolve(import.meta.dirname, "../../build/native/hcipher");
@@ -59,4 +59,28 @@ export function listing(folder: string): string[] {
   return readdirSync(folder)
     .filter((name) => name !== ".password")
     .sort();
+}
+
+export interface OpenFile {
+  /** Where /proc shows it: "folder/#inode (deleted)" for a file that has no name. */
+  target: string;
+  mode: number;
+  size: number;
+}
+
+/** The regular files that process `pid` holds open in `folder`, with or without a name there. */
+export function openFilesIn(pid: number, folder: string): OpenFile[] {
+  const files: OpenFile[] = [];
+  for (const fd of readdirSync(`/proc/${pid}/fd`)) {
+    try {
+      const target = readlinkSync(`/proc/${pid}/fd/${fd}`);
+      const status = statSync(`/proc/${pid}/fd/${fd}`);
+      if (dirname(target) === folder && status.isFile()) {
+        files.push({ target, mode: status.mode & 0o7777, size: status.size });
+      }
+    } catch {
+      // Closed meanwhile.
+    }
+  }
+  return files;
 }

@@ -8,14 +8,21 @@ import {
   openSync,
   readFileSync,
   readdirSync,
-  statSync,
   writeFileSync,
   writeSync,
 } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
-import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
+import {
+  hcipher,
+  hcipherBinary,
+  listing,
+  newFolder,
+  openFilesIn,
+  passwordFile,
+  startHcipher,
+} from "./hcipher";
 
 const password = "correct horse battery staple";
 const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.\n";
@@ -118,7 +125,7 @@ describe("failures leave nothing", () => {
       { cwd: folder },
     );
     expect(run.status).toBe(1);
-    expect(run.stderr.toString()).toMatch(/^cannot write: File too large\n$/);
+    expect(run.stderr.toString()).toBe("cannot write into .: File too large\n");
     expect(listing(folder)).toEqual(["in.hcipher"]);
   });
 
@@ -154,12 +161,9 @@ describe("failures leave nothing", () => {
     );
     const writer = openSync(fifo, "w");
     writeSync(writer, containerNamed("restored.bin").subarray(0, 2 << 20));
-    // The content has started to arrive in the hidden file beside its destination.
+    // The content has started to arrive in the pending file in its destination folder.
     await expect
-      .poll(() => {
-        const pending = listing(folder).filter((name) => name.endsWith(".part"));
-        return pending.length === 1 && statSync(join(folder, pending[0]!)).size > 0;
-      })
+      .poll(() => openFilesIn(child.pid!, folder).some((file) => file.size > 0))
       .toBe(true);
     child.kill("SIGINT");
     expect(await exited).toBe("SIGINT");

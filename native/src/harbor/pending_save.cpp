@@ -150,7 +150,8 @@ mode_t new_file_mode() {
 }  // namespace
 
 PendingFile::PendingFile(const fs::path& folder, Naming naming, bool publishable)
-    : folder_(folder), write_failure_("cannot write into " + folder.string()),
+    : folder_(folder),
+      write_failure_("cannot write into " + folder.string()),
       publishable_(publishable) {
   Descriptor dir(open_folder(folder));
   if (naming == Naming::nameless_when_possible) {
