@@ -61,7 +61,7 @@ void report_failure(const Save& save, const std::string& reason) {
 }
 
 // When writing fails, WebKit says only that the save stopped ("Load request cancelled"); the
-// folder it was writing into tells why.
+// download folder tells why, once the partial save is gone and its room free again.
 std::string failure_reason(const Save& save, const GError* error) {
   if (save.folder.empty()) return error->message;
   WebKitURIResponse* response = webkit_download_get_response(save.download);
