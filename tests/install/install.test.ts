@@ -72,6 +72,23 @@ describe("an install into a temporary DESTDIR", () => {
     expect(report).not.toMatch(/^[EWIP]: /m);
   });
 
+  // The window makes no call that fortification can check; hcipher makes several.
+  test.each([
+    ["bin/harbor-cipher", false],
+    ["bin/hcipher", true],
+  ])("its %s is hardened as Debian builds its programs", async (program, fortified) => {
+    const read = async (what: string) =>
+      (await run("readelf", ["--wide", what, installed(program)], env)).toString();
+    // A position-independent executable, its relocations bound at start and then read-only.
+    expect(await read("--file-header")).toMatch(/^\s*Type:\s+DYN\b/m);
+    expect(await read("--dynamic")).toMatch(/\(FLAGS_1\)\s+Flags:.*\bNOW\b.*\bPIE\b/);
+    expect(await read("--program-headers")).toMatch(/\bGNU_RELRO\b/);
+    // The failure paths of the stack protector and of the fortified calls are linked in.
+    const symbols = await read("--dyn-syms");
+    expect(symbols).toMatch(/\b__stack_chk_fail\b/);
+    if (fortified) expect(symbols).toMatch(/\b__(?!stack_chk_fail)\w+_chk\b/);
+  });
+
   const key = async (dir: string) => {
     await writeFile(join(dir, "key.txt"), "correct horse battery staple\n");
     return ["--passphrase-file", join(dir, "key.txt")];

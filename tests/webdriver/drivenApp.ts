@@ -1,27 +1,14 @@
-import { createServer } from "node:net";
-import { resolve } from "node:path";
 import { Builder, type WebDriver } from "selenium-webdriver";
-import { launchApp, waitFor, type AppHome, type RunningApp } from "../app/harness";
-
-const repositoryRoot = resolve(import.meta.dirname, "../..");
-
-/** The test build of the program: the shipped sources with WebDriver automation allowed. */
-export const automationBinary = resolve(repositoryRoot, "build/shell/harbor-cipher-automation");
+import {
+  automationBinary,
+  freePort,
+  launchApp,
+  waitFor,
+  type AppHome,
+  type RunningApp,
+} from "../app/harness";
 
 const webDriverService = "/usr/bin/WebKitWebDriver";
-
-function freePort(): Promise<number> {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      server.close(() =>
-        typeof address === "object" && address ? resolvePort(address.port) : reject(new Error()),
-      );
-    });
-  });
-}
 
 /**
  * WebKit's WebDriver service running with a home's environment on a display; every program it

@@ -4,6 +4,11 @@
 
 namespace hc {
 
+// Keeps WebKit's remote inspector closed where this build allows no automation: WebKit serves it
+// on the address named in WEBKIT_INSPECTOR_SERVER or WEBKIT_INSPECTOR_HTTP_SERVER, where any local
+// user could read the page, typed passwords included. Call it before any thread starts.
+void close_remote_inspector();
+
 // Lets WebKit's WebDriver drive web views of `context`, where this build allows it; says whether
 // it does. Only the test build links the variant that allows it; the shipped program links the
 // one that refuses and does nothing. Call it before the view is created.

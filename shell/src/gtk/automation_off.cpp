@@ -2,6 +2,11 @@
 
 namespace hc {
 
+void close_remote_inspector() {
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
 bool allow_automation(WebKitWebContext*) { return false; }
 
 void hand_view_to_automation(WebKitWebView*) {}

@@ -18,6 +18,9 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+// The test build may be inspected like any WebKit program.
+void close_remote_inspector() {}
+
 bool allow_automation(WebKitWebContext* context) {
   webkit_web_context_set_automation_allowed(context, TRUE);
   return true;

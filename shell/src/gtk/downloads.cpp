@@ -1,25 +1,27 @@
 #include "gtk/downloads.h"
 
-#include <glib/gstdio.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "core/navigation_rule.h"
+#include "core/write_failure.h"
 #include "harbor/download_naming.h"
 #include "harbor/pending_save.h"
 
 namespace hc {
 namespace {
 
-// One save the web engine is writing: where it writes, and the name it takes when complete.
+// One save the web engine is writing: the private folder it writes into, held and locked while
+// the save runs, and the name the file takes when complete.
 struct Save {
   WebKitDownload* download = nullptr;
   std::filesystem::path folder;
-  std::filesystem::path temp;
+  std::optional<PendingFolder> pending;
   std::string name;
   bool failed = false;
 };
@@ -40,7 +42,7 @@ std::filesystem::path download_folder() {
 
 void discard(Save& save) {
   save.failed = true;
-  if (!save.temp.empty()) g_unlink(save.temp.c_str());
+  save.pending.reset();
 }
 
 // The page is never told how a save ended, so the user hears of a failure from the window.
@@ -59,6 +61,17 @@ void report_failure(const Save& save, const std::string& reason) {
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
+// When writing fails, WebKit says only that the save stopped ("Load request cancelled"); the
+// download folder tells why, once the partial save is gone and its room free again.
+std::string failure_reason(const Save& save, const GError* error) {
+  if (save.folder.empty()) return error->message;
+  WebKitURIResponse* response = webkit_download_get_response(save.download);
+  const std::uint64_t bytes =
+      response != nullptr ? webkit_uri_response_get_content_length(response) : 0;
+  if (const auto reason = write_failure_reason(save.folder, bytes)) return reason->message();
+  return error->message;
+}
+
 gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer) {
   Save& save = *save_of(download);
   // The page's own name for its save, where it gave one, is named by the rule both programs
@@ -68,16 +81,16 @@ gboolean on_decide_destination(WebKitDownload* download, const char* suggested, 
                                   .value_or(suggested != nullptr ? suggested : ""));
   try {
     save.folder = download_folder();
-    save.temp = create_download_temp(save.folder);
+    save.pending.emplace(save.folder);
   } catch (const std::system_error& error) {
     discard(save);
     report_failure(save, error.code().message());
     webkit_download_cancel(download);
     return TRUE;
   }
-  // The hidden file is ours: it was created for this save alone.
-  webkit_download_set_allow_overwrite(download, TRUE);
-  webkit_download_set_destination(download, save.temp.c_str());
+  // WebKit writes its own files beside the destination too: all of them stay in the private
+  // folder, which goes with whatever it holds unless the save is published.
+  webkit_download_set_destination(download, save.pending->file().c_str());
   return TRUE;
 }
 
@@ -88,7 +101,7 @@ void on_failed(WebKitDownload* download, GError* error, gpointer) {
   // A cancel is the shell's own doing and was reported, if at all, where it was decided.
   if (!already_failed &&
       !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-    report_failure(save, error->message);
+    report_failure(save, failure_reason(save, error));
   }
 }
 
@@ -96,12 +109,13 @@ void on_finished(WebKitDownload* download, gpointer) {
   Save& save = *save_of(download);
   if (!save.failed) {
     try {
-      publish_download(save.temp, save.folder, save.name);
+      save.pending->publish(save.name);
     } catch (const std::system_error& error) {
       discard(save);
       report_failure(save, error.code().message());
     }
   }
+  save.pending.reset();
   running.erase(std::remove(running.begin(), running.end(), &save), running.end());
   g_object_unref(download);
 }
@@ -125,6 +139,8 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpoint
 void save_downloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
+
+void remove_stale_saves() { remove_stale_pending(download_folder()); }
 
 void cancel_running_saves() {
   for (Save* save : std::vector<Save*>(running)) {

@@ -6,9 +6,14 @@ namespace hc {
 
 // Accepts every download started in `session` and saves it in the user's download folder (the
 // current directory when there is none) under a free, numbered form of the page's name. A save
-// is written under a hidden name and takes its real name only once complete; a failed save
-// leaves nothing and is reported in a message over the window.
+// is written inside a hidden folder of its own, private to the user and locked while the save
+// runs, and takes its real name only once complete; a failed save leaves nothing and is
+// reported in a message over the window.
 void save_downloads(WebKitNetworkSession* session);
+
+// Removes what a window killed while saving left in the download folder. The saves of another
+// window still running are locked, and stay.
+void remove_stale_saves();
 
 // Cancels the saves still being written and removes what they wrote, for a quit that must not
 // leave a cut-off file behind.

@@ -36,6 +36,8 @@ void on_startup(GtkApplication* app, ShellState* state) { install_app_menu(app, 
 
 void on_activate(GtkApplication* app, ShellState* state) {
   if (state->session != nullptr) return;  // one window for the life of the process
+  // Before the page can start a save of its own.
+  remove_stale_saves();
   serve_app_origin(webkit_web_context_get_default(), state->context->assets);
   state->session = persistent_session(state->context->identity);
   // The view's own session: WebKit gives a view that its WebDriver drives an ephemeral one.

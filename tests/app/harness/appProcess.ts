@@ -13,6 +13,8 @@ export const shellBuild = process.env.HC_SHELL_BUILD ?? resolve(repositoryRoot, 
 export const appBinary = resolve(shellBuild, "harbor-cipher");
 /** The same program serving the probe pages of tests/app/probe. */
 export const probeBinary = resolve(shellBuild, "harbor-cipher-probe");
+/** The test build: the shipped sources with WebDriver automation allowed. */
+export const automationBinary = resolve(shellBuild, "harbor-cipher-automation");
 
 export interface ExitResult {
   code: number | null;
@@ -36,6 +38,8 @@ export interface LaunchOptions {
   /** Omit to start without any display. */
   display?: string;
   args?: string[];
+  /** Set on top of the home's environment. */
+  env?: Record<string, string>;
 }
 
 /** Sends `signal` to the process group `pid` leads; false when the group is gone. */
@@ -54,9 +58,14 @@ export function launchApp({
   home,
   display,
   args = [],
+  env: extraEnv = {},
 }: LaunchOptions): RunningApp {
   if (!existsSync(binary)) throw new Error(`${binary} is missing; run make shell first`);
-  const env = display === undefined ? home.env : { ...home.env, DISPLAY: display };
+  const env = {
+    ...home.env,
+    ...extraEnv,
+    ...(display === undefined ? {} : { DISPLAY: display }),
+  };
   const child = spawn("dbus-run-session", ["--", binary, ...args], {
     env,
     cwd: home.home,

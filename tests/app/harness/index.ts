@@ -2,8 +2,10 @@
 // throw-away home with its own download folder, the program on its own session bus, screenshots
 // and keys. Everything started here is stopped by the caller, and killed when the tests exit.
 export { createAppHome, type AppHome } from "./appHome";
+export { freePort } from "./freePort";
 export {
   appBinary,
+  automationBinary,
   launchApp,
   probeBinary,
   shellBuild,

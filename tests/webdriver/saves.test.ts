@@ -1,0 +1,123 @@
+// How the window saves what the page hands it when a save cannot end well: a full download folder
+// is reported with its real reason, and a window killed in the middle of a save leaves nothing
+// that the next window does not sweep away.
+import { execFile, spawn } from "node:child_process";
+import { mkdir, readdir, readFile, stat, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { expect, test } from "vitest";
+import { waitFor } from "../app/harness";
+import { useDrivenSession } from "./drivenSession";
+import type { WorkspaceWindow } from "./workspacePage";
+
+const session = useDrivenSession();
+const mebibyte = 1024 * 1024;
+const pendingName = /^\.harbor-cipher-.+\.part$/;
+const exec = promisify(execFile);
+
+/** Hands the shell a download of `bytes` zero bytes, as the page's own saves do: a Blob link. */
+function saveFromPage(app: WorkspaceWindow, name: string, bytes: number): Promise<unknown> {
+  return app.driver.executeScript(
+    `const link = document.createElement("a");
+     link.href = URL.createObjectURL(new Blob([new Uint8Array(arguments[1])]));
+     link.download = arguments[0];
+     document.body.append(link);
+     link.click();
+     link.remove();`,
+    name,
+    bytes,
+  );
+}
+
+test("a save into a full download folder is reported with the reason, and leaves nothing", async ({
+  skip,
+}) => {
+  const { home, service } = await session.newHome();
+  // A file system of 1 MiB over the download folder (needs root, as the CI machine has).
+  const mounted = await exec("mount", ["-t", "tmpfs", "-o", "size=1m", "tmpfs", home.downloads])
+    .then(() => true)
+    .catch((error: Error) => {
+      console.warn(`skipped: cannot mount a small file system here (${error.message.trim()})`);
+      return false;
+    });
+  skip(!mounted, "mounting a small file system needs root");
+  try {
+    const app = await session.openApp(service);
+    await saveFromPage(app, "large.bin", 4 * mebibyte);
+    const reported = await waitFor(
+      "the failure to be reported",
+      async () => service.processes.stderr().match(/^“large\.bin” was not saved\. .*$/m)?.[0],
+    );
+    expect(reported).toBe("“large.bin” was not saved. No space left on device");
+    expect(await readdir(home.downloads)).toEqual([]);
+    await session.closeApp(app, service);
+  } finally {
+    await service.processes.stop();
+    await exec("umount", [home.downloads]);
+  }
+});
+
+test("a window killed while saving leaves a private folder that the next window sweeps, sparing a held one", async () => {
+  const { home, service } = await session.newHome();
+  const { downloads } = home;
+  // What another window still saving holds: a pending folder it keeps locked.
+  const heldName = ".harbor-cipher-held.part";
+  const held = join(downloads, heldName);
+  await mkdir(held, { mode: 0o700 });
+  await writeFile(join(held, "file"), "another window's save");
+  // The lock lives as long as the process that holds the folder open, which the test ends.
+  const holder = spawn(
+    "sh",
+    ["-c", 'exec 9<"$1"; flock --nonblock 9 && exec sleep 600', "sh", held],
+    { stdio: "ignore" },
+  );
+  try {
+    await waitFor("the other window's lock", () =>
+      exec("flock", ["--nonblock", held, "true"]).then(
+        () => undefined,
+        () => true,
+      ),
+    );
+
+    const app = await session.openApp(service);
+    await saveFromPage(app, "archive.tar", 400 * mebibyte);
+    // Killed once its save has written something.
+    const killed = await waitFor(
+      "the save to be under way",
+      async () => {
+        for (const name of await readdir(downloads)) {
+          if (!pendingName.test(name) || name === heldName) continue;
+          const inside = await readdir(join(downloads, name)).catch(() => []);
+          for (const file of inside) {
+            if ((await stat(join(downloads, name, file))).size > 0) return name;
+          }
+        }
+        return undefined;
+      },
+      30_000,
+      20,
+    );
+    const [shell] = await service.processes.processesNamed("^harbor-cipher");
+    process.kill(shell!, "SIGKILL");
+    await app.driver.quit().catch(() => undefined);
+    await waitFor("the killed window's processes to end", async () =>
+      (await service.processes.processesNamed("^(harbor-cipher|WebKitNetworkPr|WebKitWebProces)"))
+        .length === 0
+        ? true
+        : undefined,
+    );
+
+    // Everything the killed save wrote is inside its own folder, which only its user can enter.
+    expect((await readdir(downloads)).sort()).toEqual([heldName, killed].sort());
+    expect((await stat(join(downloads, killed))).mode & 0o777).toBe(0o700);
+    // What an older version killed while saving left: a hidden file that nothing holds.
+    await writeFile(join(downloads, ".harbor-cipher-4242.part"), "an earlier save");
+
+    const next = await session.openApp(service);
+    expect(await readdir(downloads)).toEqual([heldName]);
+    expect((await readFile(join(held, "file"))).toString()).toBe("another window's save");
+    await session.closeApp(next, service);
+  } finally {
+    holder.kill();
+  }
+});
