@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -46,10 +47,11 @@ class DownloadFolder : public ::testing::Test {
   }
 
   // A finished save holding `content`, as the web engine leaves it.
-  fs::path finished_save(const fs::path& folder, const std::string& content) {
-    const fs::path temp = create_download_temp(folder);
-    std::ofstream(temp) << content;
-    return temp;
+  static std::unique_ptr<PendingFolder> finished_save(const fs::path& folder,
+                                                      const std::string& content) {
+    auto save = std::make_unique<PendingFolder>(folder);
+    std::ofstream(save->file()) << content;
+    return save;
   }
 
   static std::string read(const fs::path& path) {
@@ -94,13 +96,12 @@ constexpr PendingFile::Naming kNamings[] = {PendingFile::Naming::nameless_when_p
 
 TEST_F(DownloadFolder, SavesAreWrittenUnderHiddenNamesOfTheirOwn) {
   const fs::path folder = root_ / "a" / "Downloads";  // missing folders are created
-  const fs::path first = create_download_temp(folder);
-  const fs::path second = create_download_temp(folder);
-  EXPECT_NE(first, second);
-  for (const fs::path& temp : {first, second}) {
-    EXPECT_EQ(temp.parent_path(), folder);
-    EXPECT_TRUE(temp.filename().string().starts_with(".")) << temp;
-    EXPECT_EQ(fs::file_size(temp), 0u);
+  const PendingFolder first(folder);
+  const PendingFolder second(folder);
+  EXPECT_NE(first.file(), second.file());
+  for (const PendingFolder* save : {&first, &second}) {
+    EXPECT_EQ(save->file().parent_path().parent_path(), folder);
+    EXPECT_TRUE(save->file().parent_path().filename().string().starts_with(".")) << save->file();
   }
 }
 
@@ -111,17 +112,16 @@ TEST_F(DownloadFolder, PublishingNumbersNamesThatAreTakenAndOverwritesNothing) {
 
   for (const char* expected :
        {"report.pdf.hcipher", "report (1).pdf.hcipher", "report (2).pdf.hcipher"}) {
-    const fs::path temp = finished_save(folder, expected);
-    EXPECT_EQ(publish_download(temp, folder, "report.pdf.hcipher"), folder / expected);
-    EXPECT_FALSE(fs::exists(temp));
+    const auto save = finished_save(folder, expected);
+    EXPECT_EQ(save->publish("report.pdf.hcipher"), folder / expected);
+    EXPECT_FALSE(fs::exists(save->file()));
     EXPECT_EQ(read(folder / expected), expected);
   }
-  EXPECT_EQ(publish_download(finished_save(folder, "new"), folder, "notes.txt"),
-            folder / "notes (1).txt");
+  EXPECT_EQ(finished_save(folder, "new")->publish("notes.txt"), folder / "notes (1).txt");
   EXPECT_EQ(read(folder / "notes.txt"), "already here");
   // A folder under the wanted name is skipped like a file.
   fs::create_directory(folder / "photos");
-  EXPECT_EQ(publish_download(finished_save(folder, "p"), folder, "photos"), folder / "photos (1)");
+  EXPECT_EQ(finished_save(folder, "p")->publish("photos"), folder / "photos (1)");
   EXPECT_EQ(names_in(folder),
             (std::vector<std::string>{"notes (1).txt", "notes.txt", "photos", "photos (1)",
                                       "report (1).pdf.hcipher", "report (2).pdf.hcipher",
@@ -131,8 +131,7 @@ TEST_F(DownloadFolder, PublishingNumbersNamesThatAreTakenAndOverwritesNothing) {
 TEST_F(DownloadFolder, KeepsHostileNamesInsideTheFolder) {
   const fs::path folder = root_ / "a" / "Downloads";
   for (const char* name : {"../../escape.txt", "/tmp/escape.txt", "..", ""}) {
-    const fs::path path = publish_download(finished_save(folder, name), folder, name);
-    EXPECT_EQ(path.parent_path(), folder) << name;
+    EXPECT_EQ(finished_save(folder, name)->publish(name).parent_path(), folder) << name;
   }
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"_.._escape.txt", "_tmp_escape.txt",
                                                         "download", "download (1)"}));
@@ -141,15 +140,15 @@ TEST_F(DownloadFolder, KeepsHostileNamesInsideTheFolder) {
 
 TEST_F(DownloadFolder, ConcurrentSavesOfOneNameNeverShareAFile) {
   constexpr int kDownloads = 8;
-  std::vector<fs::path> temps;
-  for (int i = 0; i < kDownloads; ++i) temps.push_back(finished_save(root_, std::to_string(i)));
+  std::vector<std::unique_ptr<PendingFolder>> saves;
+  for (int i = 0; i < kDownloads; ++i) saves.push_back(finished_save(root_, std::to_string(i)));
   std::vector<fs::path> paths(kDownloads);
   std::latch start(kDownloads);
   std::vector<std::thread> threads;
   for (int i = 0; i < kDownloads; ++i) {
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      paths[i] = publish_download(temps[i], root_, "harbor-cipher-secure-block.txt");
+      paths[i] = saves[i]->publish("harbor-cipher-secure-block.txt");
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -162,10 +161,13 @@ TEST_F(DownloadFolder, ConcurrentSavesOfOneNameNeverShareAFile) {
 TEST_F(DownloadFolder, ReportsWhatCannotBeSaved) {
   const fs::path not_a_folder = root_ / "file";
   std::ofstream(not_a_folder) << "x";
-  EXPECT_THROW(create_download_temp(not_a_folder), std::system_error);
-  // A save whose written file has gone is reported, and no name is taken for it.
-  EXPECT_THROW(publish_download(root_ / ".gone.part", root_, "report.pdf"), std::system_error);
-  EXPECT_EQ(names_in(root_), std::vector<std::string>{"file"});
+  EXPECT_THROW(PendingFolder{not_a_folder}, std::system_error);
+  // A save whose written file never came is reported, and no name is taken for it.
+  PendingFolder gone(root_);
+  EXPECT_THROW(gone.publish("report.pdf"), std::system_error);
+  EXPECT_EQ(names_in(root_).size(), 2u);  // "file" and the save's own private folder
+  EXPECT_TRUE(fs::exists(root_ / "file"));
+  EXPECT_FALSE(fs::exists(root_ / "report.pdf"));
 }
 
 TEST_F(DownloadFolder, PendingFilesArePrivateUntilPublishedUnderAFreeName) {

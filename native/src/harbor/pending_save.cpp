@@ -334,24 +334,4 @@ void remove_stale_pending(const fs::path& folder) {
   }
 }
 
-fs::path create_download_temp(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (;;) {
-    fs::path temp = folder / pending_name();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return temp;
-    }
-    if (errno != EEXIST) fail("cannot create", temp);
-  }
-}
-
-fs::path publish_download(const fs::path& temp, const fs::path& folder,
-                          std::string_view suggested) {
-  return first_free(folder, suggested, [&](const std::string& name) {
-    return move_if_free(AT_FDCWD, temp.c_str(), AT_FDCWD, (folder / name).string(), folder / name);
-  });
-}
-
 }  // namespace hc
