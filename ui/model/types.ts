@@ -33,6 +33,9 @@ export interface Toast {
   readonly type: string;
 }
 
+/** How a file reached a file module: its log entry says so. */
+export type FileSource = "drop" | "chooser";
+
 /** The stages of a large file's operation that the status monitor follows. */
 export type ProgressStage = "read" | "seal" | "open" | "save";
 

@@ -125,7 +125,6 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         t={t}
         module={w.modules["file-encrypt"]}
         triggerBlobDownload={w.triggerBlobDownload}
-        addLog={w.addLog}
       />
     ),
     headerActions: ({ w, t }) => resetButton(w.modules["file-encrypt"], t.reset),
@@ -148,7 +147,6 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         t={t}
         module={w.modules["file-decrypt"]}
         triggerBlobDownload={w.triggerBlobDownload}
-        addLog={w.addLog}
       />
     ),
     headerActions: ({ w, t }) => resetButton(w.modules["file-decrypt"], t.reset),

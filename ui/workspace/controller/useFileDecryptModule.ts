@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import { fixedTexts } from "../../presentation/catalogue";
+import type { FileSource } from "../../model/types";
+import { fixedTexts, formatKilobytes } from "../../presentation/catalogue";
 import { decryptContainerInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
 import { fileMemoryShortage } from "./memoryBudget";
@@ -9,6 +10,11 @@ import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
 import { useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileDecryptWaitMs = 850;
+
+const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) => string>> = {
+  drop: fixedTexts.logFileDroppedToDecrypt,
+  chooser: fixedTexts.logContainerChosen,
+};
 
 // Whatever type the container stored, a restored file is handed to the save step as plain
 // octets, so that a web view which fails to save it never shows it as a page inside the
@@ -70,6 +76,13 @@ export function useFileDecryptModule(services: OperationServices) {
     });
   }
 
+  // Any file is taken: whether it is a container is for the decryption to find out.
+  function takeFile(file: File, source: FileSource) {
+    setFileToDecrypt(file);
+    setDecryptedFileResult(null);
+    services.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
+  }
+
   function resetFileDecrypt() {
     setFileToDecrypt(null);
     setDecryptedFileResult(null);
@@ -85,7 +98,7 @@ export function useFileDecryptModule(services: OperationServices) {
     reset: resetFileDecrypt,
     fields: {
       fileToDecrypt,
-      setFileToDecrypt,
+      takeFile,
       decryptedFileResult,
       setDecryptedFileResult,
       decryptedFileSave,

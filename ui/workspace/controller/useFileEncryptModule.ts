@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import { fixedTexts } from "../../presentation/catalogue";
+import type { FileSource } from "../../model/types";
+import { fixedTexts, formatKilobytes } from "../../presentation/catalogue";
 import { CONTAINER_TYPE, savedFileName } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
@@ -14,6 +15,11 @@ import { ProducedFile } from "./producedFile";
 import { useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileEncryptWaitMs = 800;
+
+const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) => string>> = {
+  drop: fixedTexts.logFileDroppedToEncrypt,
+  chooser: fixedTexts.logFileChosenToEncrypt,
+};
 
 export function useFileEncryptModule(services: OperationServices) {
   const [fileToEncrypt, setFileToEncrypt] = useState<File | null>(null);
@@ -59,6 +65,13 @@ export function useFileEncryptModule(services: OperationServices) {
     });
   }
 
+  // A new file replaces the result but keeps the password and the status.
+  function takeFile(file: File, source: FileSource) {
+    setFileToEncrypt(file);
+    setEncryptedFileBlob(null);
+    services.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
+  }
+
   function resetFileEncrypt() {
     setFileToEncrypt(null);
     setEncryptedFileBlob(null);
@@ -78,7 +91,7 @@ export function useFileEncryptModule(services: OperationServices) {
     },
     fields: {
       fileToEncrypt,
-      setFileToEncrypt,
+      takeFile,
       encryptedFileBlob,
       setEncryptedFileBlob,
       encryptedFileName,

@@ -61,7 +61,7 @@ describe("refused operations", () => {
         "Encryption cancelled: Select a file first.",
       ],
       [
-        (c) => c.modules["file-encrypt"].fields.setFileToEncrypt(new File(["x"], "x.bin")),
+        (c) => c.modules["file-encrypt"].fields.takeFile(new File(["x"], "x.bin"), "chooser"),
         () => w().modules["file-encrypt"].run(),
         "Encryption cancelled: Enter a protection password.",
       ],
@@ -71,7 +71,7 @@ describe("refused operations", () => {
         "Decryption cancelled: Select a protected (.hcipher) file first.",
       ],
       [
-        (c) => c.modules["file-decrypt"].fields.setFileToDecrypt(new File(["x"], "x.hcipher")),
+        (c) => c.modules["file-decrypt"].fields.takeFile(new File(["x"], "x.hcipher"), "chooser"),
         () => w().modules["file-decrypt"].run(),
         "Decryption cancelled: Enter the decryption password.",
       ],
@@ -251,7 +251,7 @@ describe("file operations", () => {
     const { w, messages } = renderController();
     const photo = new File(["picture bytes"], "photo.png", { type: "image/png" });
     act(() => {
-      w().modules["file-encrypt"].fields.setFileToEncrypt(photo);
+      w().modules["file-encrypt"].fields.takeFile(photo, "chooser");
       w().modules["file-encrypt"].setPassword("pw");
     });
     const encrypting = start(() => w().modules["file-encrypt"].run());
@@ -276,7 +276,7 @@ describe("file operations", () => {
       ["pw", "secure"],
     ] as const) {
       act(() => {
-        w().modules["file-decrypt"].fields.setFileToDecrypt(container);
+        w().modules["file-decrypt"].fields.takeFile(container, "chooser");
         w().modules["file-decrypt"].setPassword(password);
       });
       const decrypting = start(() => w().modules["file-decrypt"].run());
@@ -318,7 +318,7 @@ describe("memory check before file operations", () => {
     const cases: Array<[() => void, () => Promise<void>, number, string]> = [
       [
         () => {
-          w().modules["file-encrypt"].fields.setFileToEncrypt(hugeFile("film.mkv"));
+          w().modules["file-encrypt"].fields.takeFile(hugeFile("film.mkv"), "chooser");
           w().modules["file-encrypt"].setPassword("pw");
         },
         () => w().modules["file-encrypt"].run(),
@@ -327,7 +327,7 @@ describe("memory check before file operations", () => {
       ],
       [
         () => {
-          w().modules["file-decrypt"].fields.setFileToDecrypt(hugeFile("film.mkv.hcipher"));
+          w().modules["file-decrypt"].fields.takeFile(hugeFile("film.mkv.hcipher"), "chooser");
           w().modules["file-decrypt"].setPassword("pw");
         },
         () => w().modules["file-decrypt"].run(),
@@ -369,7 +369,7 @@ describe("memory check before file operations", () => {
     );
     const { w, messages } = renderController();
     act(() => {
-      w().modules["file-encrypt"].fields.setFileToEncrypt(new File(["small"], "small.txt"));
+      w().modules["file-encrypt"].fields.takeFile(new File(["small"], "small.txt"), "chooser");
       w().modules["file-encrypt"].setPassword("pw");
     });
     const running = start(() => w().modules["file-encrypt"].run());

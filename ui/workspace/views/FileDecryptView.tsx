@@ -1,36 +1,21 @@
 import { FileKey } from "lucide-react";
-import { fixedTexts, type Catalogue } from "../../presentation/catalogue";
+import type { Catalogue } from "../../presentation/catalogue";
 import type { SavableFile } from "../controller/blobDownload";
-import type { AddLog } from "../../model/types";
 import type { FileDecryptModule } from "../controller/useFileDecryptModule";
 import { FieldLabel } from "./FieldLabel";
 import { containerDetail, restoredFileDetail } from "./fileModules/detailLines";
-import { DropZone, type FileSource } from "./fileModules/DropZone";
+import { DropZone } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
-import { formatKilobytes } from "./fileModules/kilobytes";
 import { purpleLook } from "./fileModules/moduleLooks";
-
-const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) => string>> = {
-  drop: fixedTexts.logFileDroppedToDecrypt,
-  chooser: fixedTexts.logContainerChosen,
-};
 
 export function FileDecryptView(props: {
   t: Catalogue;
   module: FileDecryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
-  addLog: AddLog;
 }) {
   const { t } = props;
   const m = props.module.fields;
   const { fileToDecrypt, decryptedFileResult: result } = m;
-
-  // Any file is taken: whether it is a container is for the decryption to find out.
-  function takeFile(file: File, source: FileSource) {
-    m.setFileToDecrypt(file);
-    m.setDecryptedFileResult(null);
-    props.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
-  }
 
   return (
     <div className="flex flex-col">
@@ -54,7 +39,7 @@ export function FileDecryptView(props: {
             detail: containerDetail(t, fileToDecrypt),
           }
         }
-        takeFile={takeFile}
+        takeFile={m.takeFile}
         remove={props.module.reset}
       />
       {result && (

@@ -1,10 +1,8 @@
 import { Trash2, type LucideIcon } from "lucide-react";
 import type { DragEvent, KeyboardEvent, RefObject } from "react";
+import type { FileSource } from "../../../model/types";
 import type { Catalogue } from "../../../presentation/catalogue";
 import type { ModuleLook } from "./moduleLooks";
-
-/** How a file reached the module: its log entry says so. */
-export type FileSource = "drop" | "chooser";
 
 /** What the zone shows while no file is chosen. */
 export interface EmptyZoneContent {

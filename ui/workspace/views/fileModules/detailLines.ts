@@ -1,7 +1,6 @@
 import { shownText } from "../../../engine";
-import { fixedTexts, type Catalogue } from "../../../presentation/catalogue";
+import { fixedTexts, formatKilobytes, type Catalogue } from "../../../presentation/catalogue";
 import type { RestoredFile } from "../../controller/producedFile";
-import { formatKilobytes } from "./kilobytes";
 
 /** Under a file chosen for encryption: its size and content type. */
 export function fileToEncryptDetail(t: Catalogue, file: File): string {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatKilobytes } from "./kilobytes";
+import { formatKilobytes } from "./numbers";
 
 describe("formatKilobytes", () => {
   it("writes one decimal, rounds halves up and never groups digits", () => {
