@@ -125,6 +125,7 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         t={t}
         module={w.modules["file-encrypt"]}
         triggerBlobDownload={w.triggerBlobDownload}
+        dragOver={w.shellDragOver}
       />
     ),
     headerActions: ({ w, t }) => resetButton(w.modules["file-encrypt"], t.reset),
@@ -147,6 +148,7 @@ export const moduleRegistry: Readonly<Record<TabId, ModuleEntry>> = {
         t={t}
         module={w.modules["file-decrypt"]}
         triggerBlobDownload={w.triggerBlobDownload}
+        dragOver={w.shellDragOver}
       />
     ),
     headerActions: ({ w, t }) => resetButton(w.modules["file-decrypt"], t.reset),

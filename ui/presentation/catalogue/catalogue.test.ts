@@ -69,6 +69,10 @@ const fixedValues: Samples<typeof fixedTexts> = {
     ["a.hcipher", "1.5"],
     ["b", "0.0"],
   ],
+  logFileNotTaken: [
+    ["a.png", "404 Not Found"],
+    ["b c.txt", "NotReadableError: x"],
+  ],
   logDownloadFailed: [["out of memory"], [""]],
   logShareFailed: [["NotAllowedError"], [""]],
   logShared: [["a.txt"], ["b.hcipher"]],

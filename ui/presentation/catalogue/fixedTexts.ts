@@ -89,6 +89,7 @@ export const fixedTexts = {
     `File loaded for decryption: ${name} (${kilobytes} KB)`,
   logContainerChosen: (name: string, kilobytes: string) =>
     `Loaded .hcipher container: ${name} (${kilobytes} KB)`,
+  logFileNotTaken: (name: string, reason: string) => `File could not be read: ${name} (${reason})`,
 
   // Saving a produced file.
   logDownloadFailed: (reason: string) => `Download failed: ${reason}`,

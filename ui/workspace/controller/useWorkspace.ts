@@ -8,6 +8,7 @@ import { useActivityLog } from "./useActivityLog";
 import { useFileDecryptModule } from "./useFileDecryptModule";
 import { useFileEncryptModule } from "./useFileEncryptModule";
 import { useRestartNotice } from "./useRestartNotice";
+import { useShellOffers } from "./useShellOffers";
 import { useOperationStatus } from "./useOperationStatus";
 import { useTextDecryptModule } from "./useTextDecryptModule";
 import { useTextEncryptModule } from "./useTextEncryptModule";
@@ -39,6 +40,16 @@ export function useWorkspace() {
     "file-encrypt": useFileEncryptModule(services),
     "file-decrypt": useFileDecryptModule(services),
   } satisfies Record<WorkingTabId, WorkingModule<unknown>>;
+
+  // A file the user gave the window itself opens its module and is taken as a chosen one.
+  const shellDragOver = useShellOffers(
+    activeTab,
+    (tab, file, source) => {
+      setActiveTab(tab);
+      modules[tab].fields.takeFile(file, source);
+    },
+    log.addLog,
+  );
 
   const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
 
@@ -78,6 +89,7 @@ export function useWorkspace() {
     copyToClipboard,
     downloadTextAsFile,
     modules,
+    shellDragOver,
   };
 }
 

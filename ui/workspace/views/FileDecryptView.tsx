@@ -12,6 +12,7 @@ export function FileDecryptView(props: {
   t: Catalogue;
   module: FileDecryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
+  dragOver: boolean;
 }) {
   const { t } = props;
   const m = props.module.fields;
@@ -39,6 +40,7 @@ export function FileDecryptView(props: {
             detail: containerDetail(t, fileToDecrypt),
           }
         }
+        dragOver={props.dragOver}
         takeFile={m.takeFile}
         remove={props.module.reset}
       />

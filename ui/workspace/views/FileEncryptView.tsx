@@ -12,6 +12,7 @@ export function FileEncryptView(props: {
   t: Catalogue;
   module: FileEncryptModule;
   triggerBlobDownload: (file: SavableFile, name: string) => void;
+  dragOver: boolean;
 }) {
   const { t } = props;
   const m = props.module.fields;
@@ -39,6 +40,7 @@ export function FileEncryptView(props: {
             detail: fileToEncryptDetail(t, fileToEncrypt),
           }
         }
+        dragOver={props.dragOver}
         takeFile={m.takeFile}
         remove={props.module.reset}
       />

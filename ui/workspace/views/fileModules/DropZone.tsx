@@ -31,6 +31,8 @@ export function DropZone(props: {
   accept: string;
   empty: EmptyZoneContent;
   chosen: ChosenFileContent | null;
+  /** Files are being dragged over the window from another program. */
+  dragOver: boolean;
   takeFile: (file: File, source: FileSource) => void;
   remove: () => void;
 }) {
@@ -65,7 +67,7 @@ export function DropZone(props: {
       onDragOver={acceptDrag}
       onDrop={drop}
       className={`relative flex min-h-[260px] cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl border-2 border-dashed p-8 text-center transition-all duration-300 outline-none focus-visible:ring-1 focus-visible:ring-cyan-500 ${
-        chosen ? look.zoneChosen : look.zoneEmpty
+        chosen ? look.zoneChosen : props.dragOver ? look.zoneEmptyUnderDrag : look.zoneEmpty
       }`}
     >
       <input

@@ -1,0 +1,156 @@
+// @vitest-environment jsdom
+import { screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { offerDestination, parseOffer, type ShellOffer } from "./controller/shellOffers";
+import { letRealTimePass, logLines, openModule, renderWorkspace, settle } from "./testing/harness";
+
+// The page as the window's shell serves it; jsdom cannot be given the shell's own origin.
+vi.mock("./controller/shellOffers", async (original) => ({
+  ...(await original<typeof import("./controller/shellOffers")>()),
+  servedByShell: () => true,
+}));
+
+const handle = "0123456789abcdef0123456789abcdef";
+
+function fileOffer(
+  fields: Partial<Extract<ShellOffer, { event: "file" }>>,
+): Extract<ShellOffer, { event: "file" }> {
+  return {
+    event: "file",
+    via: "drop",
+    handle,
+    name: "photo.png",
+    size: 3,
+    type: "image/png",
+    module: "file-encrypt",
+    ...fields,
+  };
+}
+
+/**
+ * Plays the shell: each poll of the offers takes the next answer, held until the test releases
+ * it; a file's bytes come from `files` by handle. Returns what was asked and a release.
+ */
+function playShell(files: Record<string, string>) {
+  const asked: string[] = [];
+  const waiting: Array<(response: Response) => void> = [];
+  vi.stubGlobal("fetch", (address: string) => {
+    asked.push(address);
+    if (address.startsWith("/native/file/")) {
+      const content = files[address.slice("/native/file/".length)];
+      return Promise.resolve(
+        content === undefined
+          ? new Response(null, { status: 404, statusText: "Not Found" })
+          : new Response(content),
+      );
+    }
+    return new Promise<Response>((resolve) => waiting.push(resolve));
+  });
+  return {
+    asked,
+    /** Answers the poll the page holds open. */
+    async answer(response: Response) {
+      await settle(() => waiting.length > 0);
+      waiting.shift()!(response);
+    },
+    offer(offer: unknown) {
+      return this.answer(Response.json(offer));
+    },
+  };
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const moduleTitle = () => screen.getByRole("heading", { level: 1 }).textContent;
+
+describe("parseOffer", () => {
+  it("takes only well-formed offers", () => {
+    const good = fileOffer({});
+    expect(parseOffer(good)).toEqual(good);
+    expect(parseOffer({ event: "drop-enter", extra: 1 })).toEqual({ event: "drop-enter" });
+    const bad: unknown[] = [
+      null,
+      "file",
+      { event: "file" },
+      { ...good, handle: "../../etc/passwd" },
+      { ...good, handle: handle.toUpperCase() },
+      { ...good, via: "paste" },
+      { ...good, module: "text-encrypt" },
+      { ...good, size: "3" },
+      { event: "quit" },
+    ];
+    for (const offer of bad) expect([offer, parseOffer(offer)]).toEqual([offer, null]);
+  });
+});
+
+describe("offerDestination", () => {
+  it("sends a drop to the file module on screen, and anything else where the shell proposes", () => {
+    const cases: Array<[Partial<Extract<ShellOffer, { event: "file" }>>, string, string, string]> =
+      [
+        [{ via: "drop", module: "file-encrypt" }, "file-decrypt", "file-decrypt", "drop"],
+        [{ via: "drop", module: "file-decrypt" }, "file-encrypt", "file-encrypt", "drop"],
+        [{ via: "drop", module: "file-decrypt" }, "text-encrypt", "file-decrypt", "drop"],
+        [{ via: "drop", module: "file-encrypt" }, "technical", "file-encrypt", "drop"],
+        [{ via: "open", module: "file-decrypt" }, "file-encrypt", "file-decrypt", "chooser"],
+        [{ via: "open", module: "file-encrypt" }, "text-decrypt", "file-encrypt", "chooser"],
+      ];
+    for (const [offer, activeTab, tab, source] of cases) {
+      expect(offerDestination(fileOffer(offer), activeTab)).toEqual({ tab, source });
+    }
+  });
+});
+
+describe("files the window's shell offers", () => {
+  it("opens a file's module, takes it as chosen or dropped, and highlights the zone under a drag", async () => {
+    const shell = playShell({ [handle]: "HARBORCIPHER", ["f".repeat(32)]: "png" });
+    const { user } = renderWorkspace();
+    expect(moduleTitle()).toBe("ENCRYPT TEXT");
+
+    // Opened from the desktop while a text module is on screen.
+    await shell.offer(
+      fileOffer({ via: "open", name: "a.hcipher", size: 12, module: "file-decrypt" }),
+    );
+    await settle(() => chosenName() === "a.hcipher");
+    expect(moduleTitle()).toBe("DECRYPT FILE");
+    expect(logLines()[0]).toBe("INFO Loaded .hcipher container: a.hcipher (0.0 KB)");
+
+    // A drag over the window lights the empty zone of the module on screen.
+    await user.click(screen.getByRole("button", { name: "REMOVE FILE" }));
+    const lit = () =>
+      screen.getByTestId("drop-zone").className.split(" ").includes("border-purple-500");
+    expect(lit()).toBe(false);
+    await shell.offer({ event: "drop-enter" });
+    await settle(lit);
+    await shell.offer({ event: "drop-leave" });
+    await settle(() => !lit());
+
+    // Dropped: the module on screen takes it, whatever the shell proposes.
+    await shell.offer(fileOffer({ handle: "f".repeat(32), module: "file-encrypt" }));
+    await settle(() => chosenName() === "photo.png");
+    expect(moduleTitle()).toBe("DECRYPT FILE");
+    expect(logLines()[0]).toBe("INFO File loaded for decryption: photo.png (0.0 KB)");
+    expect(shell.asked.filter((address) => address.startsWith("/native/file/"))).toEqual([
+      `/native/file/${handle}`,
+      `/native/file/${"f".repeat(32)}`,
+    ]);
+  });
+
+  it("logs a file it cannot fetch, skips a stray answer, and stops when the shell has no offers", async () => {
+    const shell = playShell({});
+    const { user } = renderWorkspace();
+    await openModule(user, "ENCRYPT FILE");
+    await shell.answer(new Response(null, { status: 204 }));
+    await shell.offer({ event: "file", handle: "not a handle" });
+    await shell.offer(fileOffer({ name: "gone.png" }));
+    await settle(() => logLines()[0]!.startsWith("ERROR"));
+    expect(logLines()[0]).toBe("ERROR File could not be read: gone.png (404 Not Found)");
+    expect(chosenName()).toBeNull();
+
+    // A shell without offers answers as for a missing asset: the page stops asking.
+    await shell.answer(new Response("Not found", { status: 404 }));
+    const polls = shell.asked.length;
+    await letRealTimePass(50);
+    expect(shell.asked.length).toBe(polls);
+  });
+});
