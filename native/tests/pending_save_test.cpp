@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "harbor/fd_stream.h"
+
 namespace hc {
 namespace {
 
@@ -213,7 +215,8 @@ TEST_F(DownloadFolder, UnpublishedAndScratchFilesLeaveNothing) {
     EXPECT_EQ(open_file_modes_in(root_), std::vector<mode_t>{0600});
     int pipe_ends[2];
     ASSERT_EQ(::pipe(pipe_ends), 0);
-    scratch.copy_to(pipe_ends[1]);
+    FdSink pipe(pipe_ends[1]);
+    scratch.copy_to(pipe);
     ::close(pipe_ends[1]);
     char copied[64] = {};
     EXPECT_EQ(::read(pipe_ends[0], copied, sizeof copied), 19);

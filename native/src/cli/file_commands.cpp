@@ -18,7 +18,7 @@
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
-#include "harbor/engine_error.h"
+#include "harbor/fd_stream.h"
 
 namespace hc {
 namespace {
@@ -82,9 +82,7 @@ void encrypt_file(const std::string& input, const CommandOptions& options) {
   const InputFile file(input);
   const ContainerMetadata metadata{name, guess_content_type(name)};
   // Refused before a password is asked or anything is written.
-  if (!fits_in_container(metadata, file.size())) {
-    throw EngineError("The file is too large: one container holds at most 68719476704 bytes.");
-  }
+  refuse_if_too_large(metadata, file.size());
   const Destination destination = resolve_destination(
       options.out, path.has_parent_path() ? path.parent_path() : fs::path("."), name + ".hcipher");
   if (destination.to_stdout && ::isatty(STDOUT_FILENO) == 1) {
@@ -128,7 +126,8 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
     return read_container(progress, password, pending);
   }();
   if (destination.to_stdout) {
-    pending.copy_to(STDOUT_FILENO);
+    FdSink standard_output(STDOUT_FILENO);
+    pending.copy_to(standard_output);
     return;
   }
   const std::string name = destination.name.empty() ? metadata.name.value_or("") : destination.name;

@@ -20,6 +20,10 @@ bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size) {
   return fixed <= kMaxInnerPlaintext && size <= kMaxInnerPlaintext - fixed;
 }
 
+void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size) {
+  if (!fits_in_container(metadata, size)) throw EngineError(std::string(kTooLarge));
+}
+
 void write_container(ByteSource& content, const ContainerMetadata& metadata,
                      std::string_view password, ByteSink& out) {
   const std::string encoded = encode_container_metadata(metadata);

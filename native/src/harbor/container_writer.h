@@ -12,6 +12,10 @@ namespace hc {
 // write_container would fail part-way.
 bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size);
 
+// Throws the engine's "too large" EngineError when a file of `size` bytes does not fit, so it is
+// refused before any work starts.
+void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size);
+
 // Streams a container of `content`: header, the sealed inner plaintext piece by piece, the tag.
 // A new salt and IV every time. Throws EngineError when the content grows beyond what one
 // container holds.

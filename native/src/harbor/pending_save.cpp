@@ -255,9 +255,8 @@ fs::path PendingFile::publish(std::string_view suggested) {
   return published;
 }
 
-void PendingFile::copy_to(int fd) const {
+void PendingFile::copy_to(ByteSink& sink) const {
   std::vector<std::uint8_t> buffer(kChunkSize);
-  FdSink sink(fd);
   for (off_t offset = 0;;) {
     const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), offset);
     if (got < 0 && errno == EINTR) continue;

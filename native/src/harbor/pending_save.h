@@ -37,14 +37,16 @@ class PendingFile : public ByteSink {
   PendingFile& operator=(const PendingFile&) = delete;
 
   void write(std::span<const std::uint8_t> bytes) override;
+  // How many bytes have been written.
+  std::uint64_t size() const { return written_; }
   // The hidden name while the file has one, for a signal handler to remove; empty otherwise.
   const std::filesystem::path& hidden_path() const { return hidden_path_; }
   // Flushes the file and gives it the first free numbered form of plain_file_name(suggested)
   // in its folder, with the mode a new file gets (0666 less the umask). Returns the path.
   // Throws std::system_error; then nothing is published.
   std::filesystem::path publish(std::string_view suggested);
-  // Copies everything written so far to `fd`. Throws std::system_error.
-  void copy_to(int fd) const;
+  // Copies everything written so far to `sink`. Throws std::system_error.
+  void copy_to(ByteSink& sink) const;
 
  private:
   PendingFile(const std::filesystem::path& folder, Naming naming, bool publishable);

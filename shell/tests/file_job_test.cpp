@@ -1,0 +1,178 @@
+#include "core/file_job.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "harbor/engine_error.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+using State = FileJob::State;
+
+class FileJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hc-file-job-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    downloads_ = root_ / "Downloads";
+    fs::create_directory(downloads_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path write_file(const std::string& name, const std::string& content) const {
+    std::ofstream(root_ / name, std::ios::binary) << content;
+    return root_ / name;
+  }
+
+  // A file of `size` bytes that takes no room: holes read as zeros.
+  fs::path sparse_file(const std::string& name, std::uintmax_t size) const {
+    std::ofstream(root_ / name).close();
+    fs::resize_file(root_ / name, size);
+    return root_ / name;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  std::vector<std::string> downloads() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(downloads_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static FileJob::Progress wait_for_end(const FileJob& job) {
+    for (;;) {
+      const FileJob::Progress progress = job.progress();
+      if (progress.state != State::running) return progress;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  fs::path root_;
+  fs::path downloads_;
+};
+
+std::string content_of(std::size_t size) {
+  std::string content(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 31 + 7);
+  return content;
+}
+
+TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
+  const std::string content = content_of((3 << 20) + 5);
+  const fs::path source = write_file("photo.png", content);
+  auto seal = FileJob::seal(source, {"photo.png", "image/png"}, "pässword", downloads_);
+  const FileJob::Progress sealed = wait_for_end(*seal);
+  ASSERT_EQ(sealed.state, State::done) << seal->failure();
+  EXPECT_EQ(sealed.done, content.size());
+  EXPECT_EQ(sealed.total, content.size());
+  // Sealed but not saved: nothing has a name yet.
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+  const fs::path container = seal->save("photo.png.hcipher");
+  EXPECT_EQ(container, downloads_ / "photo.png.hcipher");
+  EXPECT_EQ(fs::file_size(container), seal->result_size());
+
+  auto open = FileJob::open(container, "pässword", downloads_);
+  ASSERT_EQ(wait_for_end(*open).state, State::done) << open->failure();
+  EXPECT_EQ(open->stored().name, "photo.png");
+  EXPECT_EQ(open->stored().type, "image/png");
+  EXPECT_EQ(open->result_size(), content.size());
+  EXPECT_EQ(read(open->save("photo.png")), content);
+  EXPECT_EQ(downloads(), (std::vector<std::string>{"photo.png", "photo.png.hcipher"}));
+}
+
+TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
+  auto seal =
+      FileJob::seal(write_file("a.txt", "tide tables"), {"a.txt", "text/plain"}, "pw", downloads_);
+  ASSERT_EQ(wait_for_end(*seal).state, State::done);
+  const fs::path first = seal->save("a.txt.hcipher");
+  const fs::path second = seal->save("a.txt.hcipher");
+  EXPECT_EQ(second, downloads_ / "a (1).txt.hcipher");
+  EXPECT_EQ(read(first), read(second));
+  struct stat one {
+  }, two{};
+  ASSERT_EQ(::stat(first.c_str(), &one), 0);
+  ASSERT_EQ(::stat(second.c_str(), &two), 0);
+  EXPECT_NE(one.st_ino, two.st_ino);
+  EXPECT_EQ(two.st_mode & 0777, one.st_mode & 0777);
+}
+
+TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
+  auto seal = FileJob::seal(write_file("a.txt", content_of(100'000)), {"a.txt", "text/plain"},
+                            "right", downloads_);
+  ASSERT_EQ(wait_for_end(*seal).state, State::done);
+  const fs::path container = seal->save("a.txt.hcipher");
+  std::string damaged = read(container);
+  damaged[damaged.size() / 2] ^= 1;
+  const struct {
+    fs::path file;
+    const char* password;
+    const char* failure;
+  } cases[] = {
+      {container, "wrong", "Incorrect password or corrupted file. Failed to decrypt the file."},
+      {write_file("damaged.hcipher", damaged), "right",
+       "Incorrect password or corrupted file. Failed to decrypt the file."},
+      {write_file("plain.txt", "not a container at all, only a text of some length"), "right",
+       "Invalid file signature. This file was not encrypted by Harbor Cipher."},
+  };
+  for (const auto& c : cases) {
+    auto open = FileJob::open(c.file, c.password, downloads_);
+    EXPECT_EQ(wait_for_end(*open).state, State::failed) << c.file;
+    EXPECT_EQ(open->failure(), c.failure);
+    EXPECT_THROW(open->save("a.txt"), std::logic_error);
+  }
+  EXPECT_EQ(downloads(), std::vector<std::string>{"a.txt.hcipher"});
+}
+
+TEST_F(FileJobTest, ACancelOrADroppedJobStopsTheWorkAndLeavesNothing) {
+  // Large enough that the work is still reading when it is stopped.
+  const fs::path film = sparse_file("film.mkv", std::uintmax_t{8} << 30);
+  auto cancelled = FileJob::seal(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_);
+  cancelled->cancel();
+  const FileJob::Progress progress = wait_for_end(*cancelled);
+  EXPECT_EQ(progress.state, State::cancelled);
+  EXPECT_LT(progress.done, progress.total);
+  EXPECT_THROW(cancelled->save("film.mkv.hcipher"), std::logic_error);
+  // Dropped while it runs, as when the window closes.
+  FileJob::seal(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_).reset();
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+TEST_F(FileJobTest, RefusesWhatItCannotSealBeforeAnyWork) {
+  // More than one container holds beside its metadata, yet no room on disk.
+  const fs::path huge = sparse_file("huge.bin", (std::uintmax_t{1} << 36) - 32);
+  try {
+    FileJob::seal(huge, {"huge.bin", "application/octet-stream"}, "pw", downloads_);
+    ADD_FAILURE() << "a file too large for one container was taken";
+  } catch (const EngineError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The file is too large: one container holds at most 68719476704 bytes.");
+  }
+  EXPECT_THROW(FileJob::seal(root_, {"x", "y"}, "pw", downloads_), std::system_error);
+  EXPECT_THROW(FileJob::open(root_ / "missing.hcipher", "pw", downloads_), std::system_error);
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace hc
