@@ -12,6 +12,11 @@
 namespace hc {
 namespace {
 
+// The page shows the name, so bytes that are no UTF-8 become replacement characters.
+std::string offered_name(const std::string& path) {
+  return utf8_with_replacement(std::filesystem::path(path).filename().string());
+}
+
 bool starts_with_signature(const std::string& path) {
   std::string head(kSignature.size(), '\0');
   std::ifstream file(path, std::ios::binary);
@@ -20,6 +25,8 @@ bool starts_with_signature(const std::string& path) {
 }
 
 }  // namespace
+
+std::string offered_type(const std::string& path) { return guess_content_type(offered_name(path)); }
 
 std::string drop_enter_event() { return nlohmann::json{{"event", "drop-enter"}}.dump(); }
 
@@ -31,15 +38,13 @@ std::optional<std::string> file_event(const std::string& path, std::string_view 
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || !std::ifstream(path, std::ios::binary)) return std::nullopt;
-  // The page shows the name, so bytes that are no UTF-8 become replacement characters.
-  const std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());
   return nlohmann::json{
       {"event", "file"},
       {"via", arrival == FileArrival::drop ? "drop" : "open"},
       {"handle", handle},
-      {"name", name},
+      {"name", offered_name(path)},
       {"size", size},
-      {"type", guess_content_type(name)},
+      {"type", offered_type(path)},
       {"module", starts_with_signature(path) ? "file-decrypt" : "file-encrypt"},
   }
       .dump();

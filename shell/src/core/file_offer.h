@@ -13,6 +13,9 @@ enum class FileArrival { drop, open };
 std::string drop_enter_event();
 std::string drop_leave_event();
 
+// The type a file is offered and served with: guessed from its base name as hcipher guesses it.
+std::string offered_type(const std::string& path);
+
 // The event announcing the regular file at `path` under `handle`: its base name, size, type
 // (guessed from the name as hcipher guesses it) and the module that takes it, chosen by whether
 // it starts with the container signature. Nothing when `path` is no readable regular file.

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "cli/content_type_guess.h"
 #include "core/asset_request.h"
 
 namespace hc {
@@ -73,11 +72,8 @@ void answer_file(const NativeFiles& files, WebKitURISchemeRequest* request,
     answer_empty(request, kNotFound);
     return;
   }
+  auto* read = new FileRead{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), offered_type(*path)};
   GFile* file = g_file_new_for_path(path->c_str());
-  char* name = g_file_get_basename(file);
-  auto* read =
-      new FileRead{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), guess_content_type(name)};
-  g_free(name);
   g_file_read_async(file, G_PRIORITY_DEFAULT, nullptr, on_file_opened, read);
   g_object_unref(file);
 }
