@@ -165,20 +165,21 @@ test("a file opened while the window runs reaches its page, and no second window
   await session.closeApp(app, service);
 });
 
-test("a file dragged from another program is announced, read back, and typed into no field", async () => {
+test("the first file dragged from another program is announced, read back, and typed into no field", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const { driver } = app;
   const { screen } = session;
   const content = Buffer.from("Meet at dawn.\nBring the charts.\n");
   const path = await writeFileIn(home, "notes.txt", content);
+  const other = await writeFileIn(home, "other.txt", Buffer.from("not offered"));
 
   const appWindow = await screen.waitForWindow("Harbor Cipher");
   const source = launchApp({
     binary: dragSourceBinary,
     home,
     display: screen.display,
-    args: [path],
+    args: [path, other],
   });
   try {
     const sourceWindow = await screen.waitForWindow("Drag Source");
@@ -214,6 +215,8 @@ test("a file dragged from another program is announced, read back, and typed int
       type: "text/plain",
       module: "file-encrypt",
     });
+    // The page takes one file, so the rest of the drop is not offered.
+    expect(await answer(driver, await startFetch(driver, "/native/offers"), 1000)).toBe("pending");
     const bytes = await fetchNow(driver, `/native/file/${event.handle as string}`);
     expect(bytes).toMatchObject({ status: 200, type: "text/plain" });
     expect(Buffer.from(bytes.body, "base64")).toEqual(content);

@@ -1,12 +1,12 @@
-// A window from another program that files can be dragged out of, as from a file manager: the
-// window tests drag from it onto the application with the pointer.
+// A window from another program that files can be dragged out of, all together as from a file
+// manager: the window tests drag from it onto the application with the pointer.
 #include <gtk/gtk.h>
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: hc-drag-source FILE\n";
+  if (argc < 2) {
+    std::cerr << "usage: hc-drag-source FILE...\n";
     return 2;
   }
   gtk_init();
@@ -14,13 +14,13 @@ int main(int argc, char** argv) {
   gtk_window_set_title(GTK_WINDOW(window), "Drag Source");
   gtk_window_set_default_size(GTK_WINDOW(window), 240, 240);
 
-  GFile* file = g_file_new_for_commandline_arg(argv[1]);
-  GSList* list = g_slist_append(nullptr, file);
+  GSList* list = nullptr;
+  for (int i = argc - 1; i >= 1; --i)
+    list = g_slist_prepend(list, g_file_new_for_commandline_arg(argv[i]));
   GdkFileList* files = gdk_file_list_new_from_list(list);
   GdkContentProvider* content = gdk_content_provider_new_typed(GDK_TYPE_FILE_LIST, files);
   g_boxed_free(GDK_TYPE_FILE_LIST, files);
-  g_slist_free(list);
-  g_object_unref(file);
+  g_slist_free_full(list, g_object_unref);
 
   GtkDragSource* source = gtk_drag_source_new();
   gtk_drag_source_set_content(source, content);
