@@ -1,5 +1,6 @@
+import { readFile } from "node:fs/promises";
 import { describe, expect, test } from "vitest";
-import { showsThePage, waitFor, type RunningApp } from "./harness";
+import { appBinary, showsThePage, waitFor, type RunningApp } from "./harness";
 import { useAppSession } from "./session";
 
 const title = "Harbor Cipher";
@@ -11,7 +12,7 @@ async function start(args: string[] = []) {
 }
 
 describe("the main window", () => {
-  test("opens maximized with its icon, paints the page and ignores arguments", async () => {
+  test("opens maximized with its icon, paints the page and ignores options and missing files", async () => {
     const { screen } = session;
     const { id } = await start(["--help", "--gapplication-service", "notes.txt"]);
     expect(await screen.windowTitle(id)).toBe(title);
@@ -67,6 +68,35 @@ describe("the main window", () => {
     expect(await app.exited).toEqual({ code: 0, signal: null });
     expect(app.stderr()).not.toMatch(/^fatal:/m);
   });
+});
+
+test("without a session bus the window still opens, as an instance of its own", async () => {
+  const app = session.launch({
+    home: await session.newHome(),
+    binary: "/usr/bin/env",
+    args: ["DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", appBinary],
+  });
+  const id = await session.screen.waitForWindow(title);
+  await session.screen.pressKeys(id, "ctrl+q");
+  expect(await app.exited).toEqual({ code: 0, signal: null });
+});
+
+test("a second start brings up the running window and ends with status 0", async () => {
+  const home = await session.newHome();
+  const first = session.launch({ home });
+  const id = await session.screen.waitForWindow(title);
+  const [shell] = await waitFor("the window's process", async () => {
+    const pids = await first.processesNamed("^harbor-cipher$");
+    return pids.length > 0 ? pids : undefined;
+  });
+  // The same session bus as the running window, as another start from the desktop would have.
+  const bus = (await readFile(`/proc/${shell}/environ`, "utf8"))
+    .split("\0")
+    .find((entry) => entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))!;
+  const second = session.launch({ home, binary: "/usr/bin/env", args: [bus, appBinary] });
+  expect(await second.exited).toEqual({ code: 0, signal: null });
+  expect(await session.screen.windowTitle(id)).toBe(title);
+  expect(await first.processesNamed("^harbor-cipher$")).toEqual([shell]);
 });
 
 test("without a display the program exits with status 101 and says why", async () => {

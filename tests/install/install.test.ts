@@ -146,7 +146,9 @@ describe("the installed window", () => {
   test("opens under the identifier and window class its desktop entry names", async () => {
     const entry = (await readFile(installed(`share/applications/${id}.desktop`))).toString();
     const wmClass = entry.match(/^StartupWMClass=(.+)$/m)?.[1];
-    expect(entry).toMatch(/^Exec=harbor-cipher$/m); // no file arguments: the window ignores them
+    // Containers open in the window from the file manager, several files as one start.
+    expect(entry).toMatch(/^Exec=harbor-cipher %F$/m);
+    expect(entry).toMatch(/^MimeType=application\/x-harbor-cipher;$/m);
 
     session.launch({ binary: installed("bin/harbor-cipher"), home: await session.newHome() });
     const window = await session.screen.waitForWindow("Harbor Cipher");

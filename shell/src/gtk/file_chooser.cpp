@@ -21,13 +21,16 @@ std::vector<char*> chosen_paths(GtkFileChooser* chooser) {
   return paths;
 }
 
-void on_response(GtkNativeDialog* dialog, int response, gpointer) {
+// The chosen files are the user's own as much as dropped ones, so they are registered too, for
+// the page to name later.
+void on_response(GtkNativeDialog* dialog, int response, gpointer files) {
   auto* request = WEBKIT_FILE_CHOOSER_REQUEST(g_object_get_data(G_OBJECT(dialog), kRequestKey));
   std::vector<char*> paths;
   if (response == GTK_RESPONSE_ACCEPT) paths = chosen_paths(GTK_FILE_CHOOSER(dialog));
   if (paths.empty()) {
     webkit_file_chooser_request_cancel(request);
   } else {
+    for (char* path : paths) static_cast<NativeFiles*>(files)->handles.add(path);
     paths.push_back(nullptr);
     webkit_file_chooser_request_select_files(request, paths.data());
     for (char* path : paths) g_free(path);
@@ -35,7 +38,8 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer) {
   g_object_unref(dialog);
 }
 
-gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
+gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,
+                             gpointer files) {
   auto* parent = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new("Open", parent, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
@@ -43,15 +47,15 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog),
                                        webkit_file_chooser_request_get_select_multiple(request));
   g_object_set_data_full(G_OBJECT(dialog), kRequestKey, g_object_ref(request), g_object_unref);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_response), nullptr);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), files);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
   return TRUE;
 }
 
 }  // namespace
 
-void use_system_file_chooser(WebKitWebView* view) {
-  g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
+void use_system_file_chooser(WebKitWebView* view, NativeFiles& files) {
+  g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), &files);
 }
 
 }  // namespace hc

@@ -6,6 +6,7 @@
 #include "core/navigation_rule.h"
 #include "gtk/automation.h"
 #include "gtk/file_chooser.h"
+#include "gtk/file_drops.h"
 #include "gtk/rendering_probe.h"
 #include "gtk/window_icon_texture.h"
 
@@ -124,7 +125,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
-WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkSession* session) {
+WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkSession* session,
+                               NativeFiles& files) {
   const WebViewSettings& settings = context.web_view;
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(web_settings, settings.script);
@@ -140,7 +142,9 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    const_cast<MainWindowSettings*>(&context.main_window));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  use_system_file_chooser(view);
+  use_system_file_chooser(view, files);
+  accept_file_drops(view, files);
+  files.view = view;
   hand_view_to_automation(view);
   return view;
 }
@@ -148,7 +152,7 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
 }  // namespace
 
 WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& context,
-                                WebKitNetworkSession* session) {
+                                WebKitNetworkSession* session, NativeFiles& files) {
   const MainWindowSettings& settings = context.main_window;
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app));
   gtk_widget_set_name(GTK_WIDGET(window), std::string(settings.label).c_str());
@@ -159,7 +163,7 @@ WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& c
   show_window_icon(window, context.icon);
   add_window_actions(window);
 
-  WebKitWebView* view = create_web_view(context, session);
+  WebKitWebView* view = create_web_view(context, session, files);
   gtk_window_set_child(window, GTK_WIDGET(view));
   if (settings.maximized) gtk_window_maximize(window);
   if (settings.full_screen) gtk_window_fullscreen(window);

@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace {
 struct ShellState {
   const ApplicationContext* context;
   WebKitNetworkSession* session = nullptr;
+  NativeFiles files;
 };
 
 // Site data lives in the user's data directory, so local storage survives a restart.
@@ -34,15 +36,63 @@ WebKitNetworkSession* persistent_session(const ApplicationIdentity& identity) {
 
 void on_startup(GtkApplication* app, ShellState* state) { install_app_menu(app, *state->context); }
 
-void on_activate(GtkApplication* app, ShellState* state) {
-  if (state->session != nullptr) return;  // one window for the life of the process
+// One window for the life of the process: opened the first time, brought up every other time.
+void show_window(GtkApplication* app, ShellState* state) {
+  if (state->session != nullptr) {
+    gtk_window_present(GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(state->files.view))));
+    return;
+  }
   // Before the page can start a save of its own.
   remove_stale_saves();
-  serve_app_origin(webkit_web_context_get_default(), state->context->assets);
+  serve_app_origin(webkit_web_context_get_default(), state->context->assets, state->files);
   state->session = persistent_session(state->context->identity);
   // The view's own session: WebKit gives a view that its WebDriver drives an ephemeral one.
-  save_downloads(
-      webkit_web_view_get_network_session(open_main_window(app, *state->context, state->session)));
+  save_downloads(webkit_web_view_get_network_session(
+      open_main_window(app, *state->context, state->session, state->files)));
+}
+
+void on_activate(GtkApplication* app, ShellState* state) { show_window(app, state); }
+
+// Files opened from the desktop, here or through a later start of the program; the page takes
+// one file, so only the first is offered.
+void on_open(GtkApplication* app, GFile** files, int count, const char*, ShellState* state) {
+  show_window(app, state);
+  for (int i = 0; i < count; ++i) {
+    if (char* path = g_file_get_path(files[i])) {
+      offer_file(state->files, path, FileArrival::open);
+      g_free(path);
+      return;
+    }
+  }
+}
+
+// The command line was read before GApplication ran, so it has nothing left to act on.
+int on_handle_local_options(GApplication*, GVariantDict*, gpointer) { return 0; }
+
+// One instance a user session, through the session bus; where none can be reached, the window
+// still opens as an instance of its own.
+void register_application(GApplication* app) {
+  GError* error = nullptr;
+  if (g_application_register(app, nullptr, &error)) return;
+  g_clear_error(&error);
+  g_application_set_flags(
+      app, static_cast<GApplicationFlags>(G_APPLICATION_NON_UNIQUE | G_APPLICATION_HANDLES_OPEN));
+  if (!g_application_register(app, nullptr, &error)) {
+    const std::string message(error->message);
+    g_error_free(error);
+    throw std::runtime_error("cannot register the application: " + message);
+  }
+}
+
+// Opens `file` in the running window, or just brings it up, in this process or the first one.
+void open_or_activate(GApplication* app, const std::optional<std::string>& file) {
+  if (!file) {
+    g_application_activate(app);
+    return;
+  }
+  GFile* opened = g_file_new_for_path(file->c_str());
+  g_application_open(app, &opened, 1, "");
+  g_object_unref(opened);
 }
 
 // A quit in the middle of a save must not leave a cut-off file.
@@ -57,7 +107,7 @@ gboolean on_end_signal(gpointer app) {
 
 }  // namespace
 
-void run_shell(const ApplicationContext& context) {
+void run_shell(const ApplicationContext& context, const std::optional<std::string>& file) {
   const std::string identifier(context.identity.identifier);
   if (!g_application_id_is_valid(identifier.c_str())) {
     throw std::runtime_error("invalid application identifier " + identifier);
@@ -65,14 +115,19 @@ void run_shell(const ApplicationContext& context) {
   if (!gtk_init_check()) throw std::runtime_error("cannot open a display");
   g_set_application_name(std::string(context.identity.product_name).c_str());
 
-  ShellState state{&context};
-  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+  ShellState state{&context, nullptr, {}};
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_OPEN);
   g_signal_connect(app, "startup", G_CALLBACK(on_startup), &state);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
+  g_signal_connect(app, "open", G_CALLBACK(on_open), &state);
+  g_signal_connect(app, "handle-local-options", G_CALLBACK(on_handle_local_options), nullptr);
   g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), nullptr);
   const guint end_sources[] = {g_unix_signal_add(SIGTERM, on_end_signal, app),
                                g_unix_signal_add(SIGHUP, on_end_signal, app)};
-  // Arguments are not the application's to read, so GApplication gets none.
+  register_application(G_APPLICATION(app));
+  open_or_activate(G_APPLICATION(app), file);
+  // Arguments are not GApplication's to read, so it gets none. A later start has handed its
+  // file to the first one by now and ends here; the first runs until its window closes.
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   for (guint source : end_sources) g_source_remove(source);
   g_object_unref(app);

@@ -15,6 +15,8 @@ export const appBinary = resolve(shellBuild, "harbor-cipher");
 export const probeBinary = resolve(shellBuild, "harbor-cipher-probe");
 /** The test build: the shipped sources with WebDriver automation allowed. */
 export const automationBinary = resolve(shellBuild, "harbor-cipher-automation");
+/** Another program's window offering files to drag together: `hc-drag-source FILE...`. */
+export const dragSourceBinary = resolve(shellBuild, "hc-drag-source");
 
 export interface ExitResult {
   code: number | null;

@@ -6,6 +6,7 @@ export { freePort } from "./freePort";
 export {
   appBinary,
   automationBinary,
+  dragSourceBinary,
   launchApp,
   probeBinary,
   shellBuild,

@@ -43,6 +43,11 @@ export interface VirtualDisplay {
   typeText(windowId: string, text: string): Promise<void>;
   /** Clicks the left button at a point given relative to the window's content. */
   click(windowId: string, x: number, y: number): Promise<void>;
+  /**
+   * Drags with the left button held from one point of the screen to another, in small steps as
+   * a hand moves, so that the program under the pointer sees the drag come and go.
+   */
+  drag(from: { x: number; y: number }, to: { x: number; y: number }): Promise<void>;
   screenshot(): Promise<Screenshot>;
   /** Saves the whole screen as a PNG, for looking at a failure. */
   savePng(path: string): Promise<void>;
@@ -189,6 +194,21 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
     click: async (windowId, left, top) => {
       await x("xdotool", "mousemove", "--sync", "--window", windowId, String(left), String(top));
       await x("xdotool", "click", "1");
+    },
+    drag: async (from, to) => {
+      const pause = () => new Promise((resolve) => setTimeout(resolve, 100));
+      await x("xdotool", "mousemove", "--sync", String(from.x), String(from.y));
+      await x("xdotool", "mousedown", "1");
+      const steps = 20;
+      for (let step = 1; step <= steps; step++) {
+        const left = Math.round(from.x + ((to.x - from.x) * step) / steps);
+        const top = Math.round(from.y + ((to.y - from.y) * step) / steps);
+        await x("xdotool", "mousemove", String(left), String(top));
+        await pause();
+      }
+      // The target answers the last move before the button comes up.
+      await pause();
+      await x("xdotool", "mouseup", "1");
     },
     screenshot: async () => {
       const rgb = await x("import", "-window", "root", "-depth", "8", "rgb:-");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include <string>
+
+#include "core/file_handles.h"
+#include "core/file_offer.h"
+#include "core/native_route.h"
+#include "core/offer_queue.h"
+#include "gtk/scheme_response.h"
+
+namespace hc {
+
+// What the shell keeps of the files the user gave the window, and the page's poll for them.
+struct NativeFiles {
+  FileHandles handles;
+  OfferQueue offers;
+  // The application's own web view: the only one whose requests reach these answers.
+  WebKitWebView* view = nullptr;
+};
+
+// Answers a request of the application origin that `route` sends to the shell: the poll, a
+// file's bytes streamed from disk, or 404.
+void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
+                           const NativeRoute& route);
+
+// Registers the file at `path` and announces it to the page; a path that is no readable regular
+// file is registered but not announced.
+void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival);
+
+}  // namespace hc
