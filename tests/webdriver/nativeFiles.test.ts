@@ -2,7 +2,7 @@ import { execFile } from "node:child_process";
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import type { WebDriver } from "selenium-webdriver";
+import { By, type WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import {
   automationBinary,
@@ -12,11 +12,15 @@ import {
   type AppHome,
 } from "../app/harness";
 import type { DriverService } from "./drivenApp";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
 
+const decrypted = "Container decrypted successfully. Use the Download File button to save it.";
+const encrypted = "File encrypted successfully. Use the Download Container button to save it.";
+
 // Files reach the page through the shell alone: opened from the desktop or dropped from another
-// program, they are announced on the application origin's long poll under an opaque handle, and
-// their bytes are read back by that handle. Checked from the page itself, as its scripts do.
+// program, they are announced to the page under an opaque handle, which the page reads their
+// bytes by; the page takes them into their module as it takes a chosen or dropped file.
 
 const session = useDrivenSession();
 const run = promisify(execFile);
@@ -61,13 +65,6 @@ async function fetchNow(driver: WebDriver, path: string): Promise<Answer> {
   return result;
 }
 
-/** The next event of the long poll, parsed. */
-async function nextOffer(driver: WebDriver): Promise<Record<string, unknown>> {
-  const result = await fetchNow(driver, "/native/offers");
-  expect(result).toMatchObject({ status: 200, type: "application/json" });
-  return JSON.parse(Buffer.from(result.body, "base64").toString()) as Record<string, unknown>;
-}
-
 /** The environment of the running window's process, whose session bus a later start joins. */
 async function windowEnvironment(service: DriverService): Promise<Record<string, string>> {
   const [pid] = await waitFor("the window's process", async () => {
@@ -83,8 +80,17 @@ async function windowEnvironment(service: DriverService): Promise<Record<string,
   );
 }
 
-/** A container's leading bytes and more: the shell picks the decrypting module by them. */
-const containerBytes = Buffer.concat([Buffer.from("HARBORCIPHER"), Buffer.from([1, 0, 255, 7])]);
+/** The module on screen, by its heading. */
+function moduleTitle(driver: WebDriver): Promise<string> {
+  return driver.findElement(By.css("h1")).getText();
+}
+
+/** The message of the newest entry in the log console. */
+function newestLogEntry(driver: WebDriver): Promise<unknown> {
+  return driver.executeScript(
+    "return document.querySelector('[aria-label=\"Engine Logs Console\"] li p')?.textContent",
+  );
+}
 
 async function writeFileIn(home: AppHome, name: string, content: Buffer): Promise<string> {
   const path = join(home.home, name);
@@ -99,17 +105,16 @@ async function countWindows(display: string, title: string): Promise<number> {
   return stdout.split("\n").filter(Boolean).length;
 }
 
-test("a file opened while the window runs reaches its page, and no second window opens", async () => {
+test("a file opened while the window runs reaches its module, and no second window opens", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const { driver } = app;
-  const path = await writeFileIn(home, "report.pdf", containerBytes);
-
-  // A held poll is answered empty when a newer one comes; the newer one gets the event.
-  const older = await startFetch(driver, "/native/offers");
-  expect(await answer(driver, older, 1000)).toBe("pending");
-  const newer = await startFetch(driver, "/native/offers");
-  expect(await answer(driver, older)).toMatchObject({ status: 204, body: "" });
+  const container = nodeWriteContainer(
+    Buffer.from("Tide tables\n"),
+    JSON.stringify({ name: "tides.txt", type: "text/plain" }),
+    "harbour lights",
+  );
+  const path = await writeFileIn(home, "report.pdf", container);
 
   // As the file manager starts it: the options are ignored, and so is a file that is not there.
   const env = await windowEnvironment(service);
@@ -122,36 +127,20 @@ test("a file opened while the window runs reaches its page, and no second window
   expect(await countWindows(session.screen.display, "Harbor Cipher")).toBe(1);
   expect((await driver.getAllWindowHandles()).length).toBe(1);
 
-  const held = await answer(driver, newer);
-  expect(held).toMatchObject({ status: 200, type: "application/json" });
-  const event = JSON.parse(Buffer.from((held as Answer).body, "base64").toString()) as Record<
-    string,
-    unknown
-  >;
-  expect(event).toEqual({
-    event: "file",
-    via: "open",
-    handle: expect.stringMatching(/^[0-9a-f]{32}$/),
-    name: "report.pdf",
-    size: containerBytes.length,
-    type: "application/pdf",
-    module: "file-decrypt",
-  });
-  expect(JSON.stringify(event)).not.toContain(home.home);
+  // Whatever its name, a container goes to decryption, taken as a chosen file, and opens there.
+  await app.waitForText("chosen-file-name", "report.pdf");
+  expect(await moduleTitle(driver)).toBe("DECRYPT FILE");
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("DECRYPT & DOWNLOAD");
+  await app.waitForStatus(decrypted);
+  await app.press("DOWNLOAD FILE");
+  expect((await home.waitForDownload("tides.txt")).toString()).toBe("Tide tables\n");
 
-  const bytes = await fetchNow(driver, `/native/file/${event.handle as string}`);
-  expect(bytes).toMatchObject({
-    status: 200,
-    type: "application/pdf",
-    length: String(containerBytes.length),
-  });
-  expect(Buffer.from(bytes.body, "base64")).toEqual(containerBytes);
-
-  // Nothing but a handle the shell made reads a file.
-  const otherHandle = (event.handle as string).replace(/^./, (c) => (c === "0" ? "1" : "0"));
+  // Nothing but a handle the shell made reads a file, and no path reaches the page.
+  expect(await driver.executeScript("return document.body.innerHTML")).not.toContain(home.home);
   for (const refused of [
-    `/native/file/${otherHandle}`,
-    `/native/file/${(event.handle as string).toUpperCase()}`,
+    "/native/file/0123456789abcdef0123456789abcdef",
+    "/native/file/0123456789ABCDEF0123456789ABCDEF",
     `/native/file/${encodeURIComponent(path)}`,
     `/native/file/${path}`,
     "/native/file/%2e%2e%2f%2e%2e%2fetc%2fpasswd",
@@ -165,7 +154,7 @@ test("a file opened while the window runs reaches its page, and no second window
   await session.closeApp(app, service);
 });
 
-test("the first file dragged from another program is announced, read back, and typed into no field", async () => {
+test("the first file dragged from another program is taken, sealed byte for byte, and typed into no field", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const { driver } = app;
@@ -203,25 +192,27 @@ test("the first file dragged from another program is announced, read back, and t
       to,
     );
 
-    expect(await nextOffer(driver)).toEqual({ event: "drop-enter" });
-    expect(await nextOffer(driver)).toEqual({ event: "drop-leave" });
-    const event = await nextOffer(driver);
-    expect(event).toEqual({
-      event: "file",
-      via: "drop",
-      handle: expect.stringMatching(/^[0-9a-f]{32}$/),
-      name: "notes.txt",
-      size: content.length,
-      type: "text/plain",
-      module: "file-encrypt",
-    });
-    // The page takes one file, so the rest of the drop is not offered.
-    expect(await answer(driver, await startFetch(driver, "/native/offers"), 1000)).toBe("pending");
-    const bytes = await fetchNow(driver, `/native/file/${event.handle as string}`);
-    expect(bytes).toMatchObject({ status: 200, type: "text/plain" });
-    expect(Buffer.from(bytes.body, "base64")).toEqual(content);
-
-    expect(await driver.executeScript("return arguments[0].value", field)).toBe("");
+    // From a text module, a file that is no container goes to encryption, taken as dropped; the
+    // rest of the drop is not offered.
+    await app.waitForText("chosen-file-name", "notes.txt");
+    expect(await moduleTitle(driver)).toBe("ENCRYPT FILE");
+    expect(await newestLogEntry(driver)).toBe(
+      `File selected for encryption: notes.txt (${(content.length / 1024).toFixed(1)} KB)`,
+    );
+    await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+    await app.press("ENCRYPT & DOWNLOAD");
+    await app.waitForStatus(encrypted);
+    await app.press("DOWNLOAD CONTAINER");
+    const opened = nodeOpenContainer(
+      await home.waitForDownload("notes.txt.hcipher"),
+      "harbour lights",
+    );
+    expect(JSON.parse(opened.metadataJson)).toEqual({ name: "notes.txt", type: "text/plain" });
+    expect(opened.content.equals(content)).toBe(true);
+    await app.openModule("ENCRYPT TEXT");
+    // The drop landed on the text field, which the web engine would have typed the path into.
+    const fieldAgain = await app.field("PLAINTEXT TO ENCRYPT");
+    expect(await driver.executeScript("return arguments[0].value", fieldAgain)).toBe("");
   } finally {
     await source.stop();
   }
