@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "harbor/engine_error.h"
+#include "temp_folder.h"
 
 namespace hc {
 namespace {
@@ -24,20 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using State = FileJob::State;
 
-class FileJobTest : public ::testing::Test {
+class FileJobTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hc-file-job-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    TempFolderTest::SetUp();
     downloads_ = root_ / "Downloads";
     fs::create_directory(downloads_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path write_file(const std::string& name, const std::string& content) const {
-    std::ofstream(root_ / name, std::ios::binary) << content;
-    return root_ / name;
   }
 
   // A file of `size` bytes that takes no room: holes read as zeros.
@@ -69,7 +61,6 @@ class FileJobTest : public ::testing::Test {
     }
   }
 
-  fs::path root_;
   fs::path downloads_;
 };
 
@@ -81,7 +72,7 @@ std::string content_of(std::size_t size) {
 
 TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
   const std::string content = content_of((3 << 20) + 5);
-  const fs::path source = write_file("photo.png", content);
+  const fs::path source = write("photo.png", content);
   auto seal = FileJob::seal(source, {"photo.png", "image/png"}, "pässword", downloads_);
   const FileJob::Progress sealed = wait_for_end(*seal);
   ASSERT_EQ(sealed.state, State::done) << seal->failure();
@@ -104,7 +95,7 @@ TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
 
 TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
   auto seal =
-      FileJob::seal(write_file("a.txt", "tide tables"), {"a.txt", "text/plain"}, "pw", downloads_);
+      FileJob::seal(write("a.txt", "tide tables"), {"a.txt", "text/plain"}, "pw", downloads_);
   ASSERT_EQ(wait_for_end(*seal).state, State::done);
   const fs::path first = seal->save("a.txt.hcipher");
   const fs::path second = seal->save("a.txt.hcipher");
@@ -119,8 +110,8 @@ TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
 }
 
 TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
-  auto seal = FileJob::seal(write_file("a.txt", content_of(100'000)), {"a.txt", "text/plain"},
-                            "right", downloads_);
+  auto seal = FileJob::seal(write("a.txt", content_of(100'000)), {"a.txt", "text/plain"}, "right",
+                            downloads_);
   ASSERT_EQ(wait_for_end(*seal).state, State::done);
   const fs::path container = seal->save("a.txt.hcipher");
   std::string damaged = read(container);
@@ -131,9 +122,9 @@ TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
     const char* failure;
   } cases[] = {
       {container, "wrong", "Incorrect password or corrupted file. Failed to decrypt the file."},
-      {write_file("damaged.hcipher", damaged), "right",
+      {write("damaged.hcipher", damaged), "right",
        "Incorrect password or corrupted file. Failed to decrypt the file."},
-      {write_file("plain.txt", "not a container at all, only a text of some length"), "right",
+      {write("plain.txt", "not a container at all, only a text of some length"), "right",
        "Invalid file signature. This file was not encrypted by Harbor Cipher."},
   };
   for (const auto& c : cases) {

@@ -42,9 +42,14 @@ class FollowedSource : public ByteSource {
   const std::stop_token& stop_;
 };
 
-// Opens a source file the user gave; anything but a regular file is refused, since a job must
-// know its size and end.
-int open_source(const fs::path& source) {
+// A source file the user gave, open, and its size. Anything but a regular file is refused, since
+// a job must know its size and end.
+struct Source {
+  int fd;
+  std::uint64_t size;
+};
+
+Source open_source(const fs::path& source) {
   const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     throw std::system_error(errno, std::generic_category(), "cannot open " + source.string());
@@ -56,44 +61,41 @@ int open_source(const fs::path& source) {
                             source.string() + " is not a file");
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return fd;
-}
-
-std::uint64_t size_of(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  return {fd, static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace
 
 FileJob::FileJob(Kind kind, ContainerMetadata metadata, std::string password,
-                 const fs::path& folder, int source_fd)
+                 const fs::path& folder, int source_fd, std::uint64_t total)
     : kind_(kind),
       folder_(folder),
       metadata_(std::move(metadata)),
       password_(std::move(password)),
       source_fd_(source_fd),
-      total_(size_of(source_fd)) {}
+      total_(total) {}
 
 std::unique_ptr<FileJob> FileJob::seal(const fs::path& source, const ContainerMetadata& metadata,
                                        std::string password, const fs::path& folder) {
-  const int fd = open_source(source);
+  const Source opened = open_source(source);
   try {
-    refuse_if_too_large(metadata, size_of(fd));
+    refuse_if_too_large(metadata, opened.size);
   } catch (...) {
-    ::close(fd);
+    ::close(opened.fd);
     OPENSSL_cleanse(password.data(), password.size());
     throw;
   }
-  std::unique_ptr<FileJob> job(new FileJob(Kind::seal, metadata, std::move(password), folder, fd));
+  std::unique_ptr<FileJob> job(
+      new FileJob(Kind::seal, metadata, std::move(password), folder, opened.fd, opened.size));
   job->thread_ = std::jthread([job = job.get()](const std::stop_token& stop) { job->run(stop); });
   return job;
 }
 
 std::unique_ptr<FileJob> FileJob::open(const fs::path& source, std::string password,
                                        const fs::path& folder) {
-  const int fd = open_source(source);
-  std::unique_ptr<FileJob> job(new FileJob(Kind::open, {}, std::move(password), folder, fd));
+  const Source opened = open_source(source);
+  std::unique_ptr<FileJob> job(
+      new FileJob(Kind::open, {}, std::move(password), folder, opened.fd, opened.size));
   job->thread_ = std::jthread([job = job.get()](const std::stop_token& stop) { job->run(stop); });
   return job;
 }

@@ -67,7 +67,7 @@ class FileJob {
   enum class Kind { seal, open };
 
   FileJob(Kind kind, ContainerMetadata metadata, std::string password,
-          const std::filesystem::path& folder, int source_fd);
+          const std::filesystem::path& folder, int source_fd, std::uint64_t total);
   void run(const std::stop_token& stop);
   void finish(State state);
 
