@@ -1,6 +1,7 @@
 // The one rule for the name a file is saved under, as the window and hcipher apply it: a restored
 // file's name comes from a container anyone can write, so what the page shows must be what is
 // saved, and neither may hide, spoof or leave the folder.
+import { encodeUtf8 } from "./text";
 
 // Longest file name, in bytes, that common Linux file systems accept.
 const MAX_NAME_BYTES = 255;
@@ -9,11 +10,12 @@ const MAX_NAME_BYTES = 255;
 const MAX_EXTENSION_BYTES = 16;
 const MAX_EXTENSIONS_BYTES = 32;
 
+// Unlike the engine's text decoding, a name keeps a byte order mark it starts with: it is one of
+// the name's characters, and the native rule keeps it too.
+const nameDecoder = new TextDecoder("utf-8", { ignoreBOM: true });
+
 const DOT = 0x2e;
 const SPACE = 0x20;
-
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 
 // Control characters make a name one a terminal obeys; bidirectional controls make it read as
 // another ("fdp.sh" shown as "hs.pdf").
@@ -60,11 +62,11 @@ export function savedFileName(suggested: string): string {
 }
 
 function shortened(name: string): string {
-  const bytes = encoder.encode(name);
+  const bytes = encodeUtf8(name);
   if (bytes.length <= MAX_NAME_BYTES) return name;
   const kept = extensionsStart(bytes);
   const body = shortenedUtf8(bytes.subarray(0, kept), MAX_NAME_BYTES - (bytes.length - kept));
-  return decoder.decode(body) + decoder.decode(bytes.subarray(kept));
+  return nameDecoder.decode(body) + nameDecoder.decode(bytes.subarray(kept));
 }
 
 // Where the extensions at the end of `name` begin (its length when it has none). A leading dot

@@ -3,7 +3,7 @@
 // page hears of each file by an opaque handle and fetches its bytes by that handle.
 import type { FileSource, WorkingTabId } from "../../model/types";
 
-type FileTabId = Extract<WorkingTabId, "file-encrypt" | "file-decrypt">;
+export type FileTabId = Extract<WorkingTabId, "file-encrypt" | "file-decrypt">;
 
 /** What the shell tells the page, one event an answer. */
 export type ShellOffer =

@@ -7,14 +7,11 @@ import {
   offerDestination,
   offeredFile,
   servedByShell,
+  type FileTabId,
   type ShellOffer,
 } from "./shellOffers";
 
-type TakeOfferedFile = (
-  tab: "file-encrypt" | "file-decrypt",
-  file: File,
-  source: FileSource,
-) => void;
+type TakeOfferedFile = (tab: FileTabId, file: File, source: FileSource) => void;
 
 /**
  * In the window, takes the files the shell offers into their file module and follows a drag of
