@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace hc {
 namespace {
@@ -36,11 +37,41 @@ TEST(NativeRoute, SendsEachPathWhereItBelongs) {
       {"/native/file/%30" + handle.substr(1), NativeRouteKind::not_found, ""},
       {"/native/file/00112233445566778899AABBCCDDEEFF", NativeRouteKind::not_found, ""},
       {"/native/file/" + handle.substr(2), NativeRouteKind::not_found, ""},
+      {"/native/chosen", NativeRouteKind::chosen, ""},
+      {"/native/upload", NativeRouteKind::upload, ""},
+      {"/native/upload/" + handle, NativeRouteKind::upload_piece, handle},
+      {"/native/seal/" + handle, NativeRouteKind::seal, handle},
+      {"/native/open/" + handle, NativeRouteKind::open, handle},
+      {"/native/job/" + handle, NativeRouteKind::job, handle},
+      {"/native/job/" + handle + "/cancel", NativeRouteKind::job_cancel, handle},
+      {"/native/job/" + handle + "/save", NativeRouteKind::job_save, handle},
+      {"/native/job/" + handle + "/discard", NativeRouteKind::job_discard, handle},
+      {"/native/seal", NativeRouteKind::not_found, ""},
+      {"/native/job/", NativeRouteKind::not_found, ""},
+      {"/native/job//cancel", NativeRouteKind::not_found, ""},
+      {"/native/job/cancel", NativeRouteKind::not_found, ""},
+      {"/native/job/" + handle + "/save/", NativeRouteKind::not_found, ""},
+      {"/native/job/" + handle + "/remove", NativeRouteKind::not_found, ""},
+      {"/native/job/" + handle + "/../" + handle, NativeRouteKind::not_found, ""},
   };
   for (const Case& c : cases) {
     const NativeRoute route = route_native_request(c.path);
     EXPECT_EQ(route.kind, c.kind) << c.path;
     EXPECT_EQ(route.handle, c.handle) << c.path;
+  }
+}
+
+TEST(NativeRoute, ReadsWithGetAndChangesOrSendsWithPost) {
+  const std::string handle(kHandle);
+  for (const std::string& path : std::vector<std::string>{
+           "/native/offers", "/native/file/" + handle, "/native/job/" + handle}) {
+    EXPECT_EQ(route_method(route_native_request(path).kind), "GET") << path;
+  }
+  for (const std::string& path : std::vector<std::string>{
+           "/native/chosen", "/native/upload", "/native/upload/" + handle, "/native/seal/" + handle,
+           "/native/open/" + handle, "/native/job/" + handle + "/cancel",
+           "/native/job/" + handle + "/save", "/native/job/" + handle + "/discard"}) {
+    EXPECT_EQ(route_method(route_native_request(path).kind), "POST") << path;
   }
 }
 

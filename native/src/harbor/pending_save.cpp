@@ -255,6 +255,10 @@ fs::path PendingFile::publish(std::string_view suggested) {
   return published;
 }
 
+std::filesystem::path PendingFile::reading_path() const {
+  return std::filesystem::path("/proc/self/fd") / std::to_string(fd_);
+}
+
 void PendingFile::copy_to(ByteSink& sink) const {
   std::vector<std::uint8_t> buffer(kChunkSize);
   for (off_t offset = 0;;) {

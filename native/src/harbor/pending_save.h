@@ -45,6 +45,9 @@ class PendingFile : public ByteSink {
   // in its folder, with the mode a new file gets (0666 less the umask). Returns the path.
   // Throws std::system_error; then nothing is published.
   std::filesystem::path publish(std::string_view suggested);
+  // A path to this very file through its descriptor (under /proc/self/fd), for a reader that
+  // opens its own: it reaches the content whatever name the file has, or none.
+  std::filesystem::path reading_path() const;
   // Copies everything written so far to `sink`. Throws std::system_error.
   void copy_to(ByteSink& sink) const;
 

@@ -20,14 +20,19 @@ bool is_file_handle(std::string_view text) {
          });
 }
 
-std::string FileHandles::add(std::string path) {
+std::string fresh_handle(const std::function<bool(const std::string&)>& taken) {
   std::array<std::uint8_t, kHandleBytes> random{};
   std::string handle;
-  // A repeat of 128 random bits will not happen, but a path must never be shadowed if it did.
+  // A repeat of 128 random bits will not happen, but nothing may be shadowed if it did.
   do {
     random_fill(random);
     handle = bytes_to_hex(random);
-  } while (paths_.contains(handle));
+  } while (taken(handle));
+  return handle;
+}
+
+std::string FileHandles::add(std::string path) {
+  std::string handle = fresh_handle([this](const std::string& h) { return paths_.contains(h); });
   paths_.emplace(handle, std::move(path));
   return handle;
 }
@@ -38,5 +43,7 @@ std::optional<std::string> FileHandles::path_of(std::string_view handle) const {
   if (found == paths_.end()) return std::nullopt;
   return found->second;
 }
+
+void FileHandles::remove(std::string_view handle) { paths_.erase(std::string(handle)); }
 
 }  // namespace hc

@@ -64,6 +64,16 @@ Source open_source(const fs::path& source) {
   return {fd, static_cast<std::uint64_t>(status.st_size)};
 }
 
+// A job that cannot start still wipes the password it was given.
+Source open_wiping_on_failure(const fs::path& source, std::string& password) {
+  try {
+    return open_source(source);
+  } catch (...) {
+    OPENSSL_cleanse(password.data(), password.size());
+    throw;
+  }
+}
+
 }  // namespace
 
 FileJob::FileJob(Kind kind, ContainerMetadata metadata, std::string password,
@@ -77,7 +87,7 @@ FileJob::FileJob(Kind kind, ContainerMetadata metadata, std::string password,
 
 std::unique_ptr<FileJob> FileJob::seal(const fs::path& source, const ContainerMetadata& metadata,
                                        std::string password, const fs::path& folder) {
-  const Source opened = open_source(source);
+  const Source opened = open_wiping_on_failure(source, password);
   try {
     refuse_if_too_large(metadata, opened.size);
   } catch (...) {
@@ -93,7 +103,7 @@ std::unique_ptr<FileJob> FileJob::seal(const fs::path& source, const ContainerMe
 
 std::unique_ptr<FileJob> FileJob::open(const fs::path& source, std::string password,
                                        const fs::path& folder) {
-  const Source opened = open_source(source);
+  const Source opened = open_wiping_on_failure(source, password);
   std::unique_ptr<FileJob> job(
       new FileJob(Kind::open, {}, std::move(password), folder, opened.fd, opened.size));
   job->thread_ = std::jthread([job = job.get()](const std::stop_token& stop) { job->run(stop); });

@@ -12,11 +12,6 @@
 namespace hc {
 namespace {
 
-// The page shows the name, so bytes that are no UTF-8 become replacement characters.
-std::string offered_name(const std::string& path) {
-  return utf8_with_replacement(std::filesystem::path(path).filename().string());
-}
-
 bool starts_with_signature(const std::string& path) {
   std::string head(kSignature.size(), '\0');
   std::ifstream file(path, std::ios::binary);
@@ -25,6 +20,11 @@ bool starts_with_signature(const std::string& path) {
 }
 
 }  // namespace
+
+// The page shows the name, so bytes that are no UTF-8 become replacement characters.
+std::string offered_name(const std::string& path) {
+  return utf8_with_replacement(std::filesystem::path(path).filename().string());
+}
 
 std::string offered_type(const std::string& path) { return guess_content_type(offered_name(path)); }
 

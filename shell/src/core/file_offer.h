@@ -13,6 +13,9 @@ enum class FileArrival { drop, open };
 std::string drop_enter_event();
 std::string drop_leave_event();
 
+// The name a file is offered under: its base name, bytes that are no UTF-8 replaced.
+std::string offered_name(const std::string& path);
+
 // The type a file is offered and served with: guessed from its base name as hcipher guesses it.
 std::string offered_type(const std::string& path);
 

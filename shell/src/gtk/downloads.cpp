@@ -35,11 +35,6 @@ Save* save_of(WebKitDownload* download) {
   return static_cast<Save*>(g_object_get_data(G_OBJECT(download), kSaveKey));
 }
 
-std::filesystem::path download_folder() {
-  if (const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return folder;
-  return std::filesystem::current_path();
-}
-
 void discard(Save& save) {
   save.failed = true;
   save.pending.reset();
@@ -135,6 +130,11 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpoint
 }
 
 }  // namespace
+
+std::filesystem::path download_folder() {
+  if (const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return folder;
+  return std::filesystem::current_path();
+}
 
 void save_downloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);

@@ -2,7 +2,12 @@
 
 #include <webkit/webkit.h>
 
+#include <filesystem>
+
 namespace hc {
+
+// The user's download folder, where every save goes; the current directory when there is none.
+std::filesystem::path download_folder();
 
 // Accepts every download started in `session` and saves it in the user's download folder (the
 // current directory when there is none) under a free, numbered form of the page's name. A save

@@ -30,7 +30,7 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer files) {
   if (paths.empty()) {
     webkit_file_chooser_request_cancel(request);
   } else {
-    for (char* path : paths) static_cast<NativeFiles*>(files)->handles.add(path);
+    static_cast<NativeFiles*>(files)->work.choose({paths.begin(), paths.end()});
     paths.push_back(nullptr);
     webkit_file_chooser_request_select_files(request, paths.data());
     for (char* path : paths) g_free(path);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "core/asset_request.h"
 
@@ -67,7 +68,7 @@ void on_file_opened(GObject* file, GAsyncResult* result, gpointer read_data) {
 
 void answer_file(const NativeFiles& files, WebKitURISchemeRequest* request,
                  std::string_view handle) {
-  const std::optional<std::string> path = files.handles.path_of(handle);
+  const std::optional<std::string> path = files.work.path_of(handle);
   if (!path) {
     answer_empty(request, kNotFound);
     return;
@@ -76,6 +77,62 @@ void answer_file(const NativeFiles& files, WebKitURISchemeRequest* request,
   GFile* file = g_file_new_for_path(path->c_str());
   g_file_read_async(file, G_PRIORITY_DEFAULT, nullptr, on_file_opened, read);
   g_object_unref(file);
+}
+
+void answer_with(WebKitURISchemeRequest* request, const NativeAnswer& answer) {
+  if (answer.json.empty()) {
+    answer_empty(request, answer.status);
+  } else {
+    finish_scheme_request(request, answer.status, headers_with("application/json"), answer.json);
+  }
+}
+
+// The request's body, read whole: a password, a small JSON text, or one piece of an upload.
+std::string body_of(WebKitURISchemeRequest* request) {
+  std::string body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) return body;
+  constexpr gsize kChunk = 1 << 20;
+  gsize got = 0;
+  do {
+    const std::size_t at = body.size();
+    body.resize(at + kChunk);
+    if (!g_input_stream_read_all(stream, body.data() + at, kChunk, &got, nullptr, nullptr)) got = 0;
+    body.resize(at + got);
+  } while (got == kChunk);
+  g_object_unref(stream);
+  return body;
+}
+
+void delete_answer(gpointer answer) { delete static_cast<NativeAnswer*>(answer); }
+
+void run_deferred(GTask* task, gpointer, gpointer deferred, GCancellable*) {
+  g_task_return_pointer(task, new NativeAnswer((*static_cast<DeferredAnswer*>(deferred))()),
+                        delete_answer);
+}
+
+void on_deferred_answered(GObject*, GAsyncResult* result, gpointer request_data) {
+  auto* request = WEBKIT_URI_SCHEME_REQUEST(request_data);
+  const std::unique_ptr<NativeAnswer> answer(
+      static_cast<NativeAnswer*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  answer_with(request, *answer);
+  g_object_unref(request);
+}
+
+void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const NativeRoute& route) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  std::string body = body_of(request);
+  auto answer = work.answer(route, method != nullptr ? method : "GET", body);
+  if (auto* now = std::get_if<NativeAnswer>(&answer)) {
+    answer_with(request, *now);
+    return;
+  }
+  // Disk work runs on a pool thread, so the window stays responsive while it writes.
+  GTask* task = g_task_new(nullptr, nullptr, on_deferred_answered, g_object_ref(request));
+  g_task_set_task_data(task, new DeferredAnswer(std::move(std::get<DeferredAnswer>(answer))),
+                       [](gpointer deferred) { delete static_cast<DeferredAnswer*>(deferred); });
+  g_task_run_in_thread(task, run_deferred);
+  g_object_unref(task);
 }
 
 }  // namespace
@@ -97,11 +154,22 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
     case NativeRouteKind::not_found:
       answer_empty(request, kNotFound);
       return;
+    case NativeRouteKind::chosen:
+    case NativeRouteKind::upload:
+    case NativeRouteKind::upload_piece:
+    case NativeRouteKind::seal:
+    case NativeRouteKind::open:
+    case NativeRouteKind::job:
+    case NativeRouteKind::job_cancel:
+    case NativeRouteKind::job_save:
+    case NativeRouteKind::job_discard:
+      answer_work(files.work, request, route);
+      return;
   }
 }
 
 void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival) {
-  const std::string handle = files.handles.add(path);
+  const std::string handle = files.work.add_file(path);
   if (std::optional<std::string> event = file_event(path, handle, arrival)) {
     files.offers.push(std::move(*event));
   }

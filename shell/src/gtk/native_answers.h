@@ -4,24 +4,26 @@
 
 #include <string>
 
-#include "core/file_handles.h"
 #include "core/file_offer.h"
 #include "core/native_route.h"
+#include "core/native_work.h"
 #include "core/offer_queue.h"
+#include "gtk/downloads.h"
 #include "gtk/scheme_response.h"
 
 namespace hc {
 
-// What the shell keeps of the files the user gave the window, and the page's poll for them.
+// What the shell keeps of the files the user gave the window, the work it does on them for the
+// page, and the page's poll for them.
 struct NativeFiles {
-  FileHandles handles;
+  NativeWork work{download_folder()};
   OfferQueue offers;
   // The application's own web view: the only one whose requests reach these answers.
   WebKitWebView* view = nullptr;
 };
 
 // Answers a request of the application origin that `route` sends to the shell: the poll, a
-// file's bytes streamed from disk, or 404.
+// file's bytes streamed from disk, the file work, or 404.
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 

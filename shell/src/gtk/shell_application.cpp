@@ -95,8 +95,12 @@ void open_or_activate(GApplication* app, const std::optional<std::string>& file)
   g_object_unref(opened);
 }
 
-// A quit in the middle of a save must not leave a cut-off file.
-void on_shutdown(GtkApplication*, gpointer) { cancel_running_saves(); }
+// A quit in the middle of a save or of file work must not leave a cut-off file, nor a result
+// nobody asked to save.
+void on_shutdown(GtkApplication*, ShellState* state) {
+  cancel_running_saves();
+  state->files.work.drop_all();
+}
 
 // The desktop session ends its programs with SIGTERM or SIGHUP: a quit like any other, so the
 // saves still running are cleaned up too.
@@ -121,7 +125,7 @@ void run_shell(const ApplicationContext& context, const std::optional<std::strin
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   g_signal_connect(app, "open", G_CALLBACK(on_open), &state);
   g_signal_connect(app, "handle-local-options", G_CALLBACK(on_handle_local_options), nullptr);
-  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), nullptr);
+  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), &state);
   const guint end_sources[] = {g_unix_signal_add(SIGTERM, on_end_signal, app),
                                g_unix_signal_add(SIGHUP, on_end_signal, app)};
   register_application(G_APPLICATION(app));

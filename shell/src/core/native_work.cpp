@@ -1,0 +1,293 @@
+#include "core/native_work.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "core/file_offer.h"
+#include "harbor/engine_error.h"
+#include "harbor/pending_save.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kOk = 200;
+constexpr int kNoContent = 204;
+constexpr int kBadRequest = 400;
+constexpr int kNotFound = 404;
+constexpr int kWrongMethod = 405;
+constexpr int kConflict = 409;
+constexpr int kRefused = 422;
+constexpr int kFailed = 500;
+
+// Longer than any string keeps within itself.
+constexpr std::size_t kNoInlineLength = 64;
+
+// Names and messages are anyone's bytes: whatever is no UTF-8 is replaced, never thrown on.
+NativeAnswer answer_json(int status, const json& body) {
+  return {status, body.dump(-1, ' ', false, json::error_handler_t::replace)};
+}
+
+NativeAnswer failure(int status, const std::string& message) {
+  return answer_json(status, {{"message", message}});
+}
+
+// The members of a small JSON body, or a discarded value.
+json parse_object(std::string_view body) {
+  json parsed = json::parse(body, nullptr, false);
+  return parsed.is_object() ? parsed : json(json::value_t::discarded);
+}
+
+const char* state_name(FileJob::State state) {
+  switch (state) {
+    case FileJob::State::running:
+      return "running";
+    case FileJob::State::done:
+      return "done";
+    case FileJob::State::failed:
+      return "failed";
+    case FileJob::State::cancelled:
+      break;
+  }
+  return "cancelled";
+}
+
+}  // namespace
+
+// A file the page streams to the shell, piece by piece, into a file with no name.
+struct NativeWork::Upload {
+  Upload(const fs::path& folder, std::string name, std::string type, std::uint64_t size)
+      : file(PendingFile::scratch(folder)),
+        name(std::move(name)),
+        type(std::move(type)),
+        size(size) {}
+
+  std::mutex mutex;
+  PendingFile file;
+  const std::string name;
+  const std::string type;
+  const std::uint64_t size;
+  // Bytes announced by the pieces received so far, written or still being written.
+  std::uint64_t claimed = 0;
+  bool broken = false;
+
+  bool complete() {
+    const std::lock_guard lock(mutex);
+    return !broken && file.size() == size;
+  }
+};
+
+NativeWork::NativeWork(fs::path folder) : folder_(std::move(folder)) {}
+
+NativeWork::~NativeWork() { drop_all(); }
+
+std::string NativeWork::add_file(std::string path) { return handles_.add(std::move(path)); }
+
+void NativeWork::choose(const std::vector<std::string>& paths) {
+  chosen_.clear();
+  for (const std::string& path : paths) chosen_.push_back(handles_.add(path));
+}
+
+std::optional<std::string> NativeWork::path_of(std::string_view handle) const {
+  return handles_.path_of(handle);
+}
+
+std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute& route,
+                                                              std::string_view method,
+                                                              std::string& body) {
+  // The body is taken apart here and wiped whatever the answer.
+  struct Wipe {
+    std::string& body;
+    ~Wipe() { OPENSSL_cleanse(body.data(), body.size()); }
+  } wipe{body};
+  if (method != route_method(route.kind)) return NativeAnswer{kWrongMethod, {}};
+  switch (route.kind) {
+    case NativeRouteKind::chosen:
+      return chosen(body);
+    case NativeRouteKind::upload:
+      return start_upload(body);
+    case NativeRouteKind::upload_piece:
+      return upload_piece(route.handle, body);
+    case NativeRouteKind::seal:
+    case NativeRouteKind::open:
+      return start_job(route, body);
+    case NativeRouteKind::job:
+      return job_state(route.handle);
+    case NativeRouteKind::job_cancel:
+    case NativeRouteKind::job_discard: {
+      const auto found = jobs_.find(route.handle);
+      if (found == jobs_.end()) return NativeAnswer{kNotFound, {}};
+      if (route.kind == NativeRouteKind::job_cancel) {
+        found->second->cancel();
+      } else {
+        jobs_.erase(found);
+      }
+      return NativeAnswer{kNoContent, {}};
+    }
+    case NativeRouteKind::job_save:
+      return save(route.handle, body);
+    case NativeRouteKind::asset:
+    case NativeRouteKind::offers:
+    case NativeRouteKind::file:
+    case NativeRouteKind::not_found:
+      break;
+  }
+  return NativeAnswer{kNotFound, {}};
+}
+
+NativeAnswer NativeWork::chosen(std::string_view body) const {
+  const json asked = parse_object(body);
+  if (asked.is_discarded() || !asked.value("name", json()).is_string() ||
+      !asked.value("size", json()).is_number_unsigned()) {
+    return {kBadRequest, {}};
+  }
+  const auto name = asked["name"].get<std::string>();
+  const auto size = asked["size"].get<std::uint64_t>();
+  for (const std::string& handle : chosen_) {
+    const std::string path = *handles_.path_of(handle);
+    std::error_code error;
+    if (offered_name(path) != name || fs::file_size(path, error) != size || error) continue;
+    return answer_json(
+        kOk, {{"handle", handle}, {"name", name}, {"size", size}, {"type", offered_type(path)}});
+  }
+  return {kNotFound, {}};
+}
+
+NativeAnswer NativeWork::start_upload(std::string_view body) {
+  const json asked = parse_object(body);
+  if (asked.is_discarded() || !asked.value("name", json()).is_string() ||
+      !asked.value("type", json()).is_string() ||
+      !asked.value("size", json()).is_number_unsigned()) {
+    return {kBadRequest, {}};
+  }
+  std::shared_ptr<Upload> upload;
+  try {
+    upload = std::make_shared<Upload>(folder_, asked["name"].get<std::string>(),
+                                      asked["type"].get<std::string>(),
+                                      asked["size"].get<std::uint64_t>());
+  } catch (const std::system_error& error) {
+    return failure(kFailed, error.code().message());
+  }
+  std::string handle = handles_.add(upload->file.reading_path());
+  uploads_.emplace(handle, std::move(upload));
+  return answer_json(kOk, {{"handle", handle}});
+}
+
+std::variant<NativeAnswer, DeferredAnswer> NativeWork::upload_piece(const std::string& handle,
+                                                                    std::string& body) {
+  const auto found = uploads_.find(handle);
+  if (found == uploads_.end()) return NativeAnswer{kNotFound, {}};
+  std::shared_ptr<Upload> upload = found->second;
+  {
+    // Pieces are claimed in the order they arrive, so none can take the upload past its size.
+    const std::lock_guard lock(upload->mutex);
+    if (upload->broken || body.size() > upload->size - upload->claimed) {
+      return NativeAnswer{kConflict, {}};
+    }
+    upload->claimed += body.size();
+  }
+  return [upload, piece = std::move(body)]() -> NativeAnswer {
+    const std::lock_guard lock(upload->mutex);
+    try {
+      upload->file.write(
+          std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+    } catch (const std::system_error& error) {
+      upload->broken = true;
+      return failure(kFailed, error.code().message());
+    }
+    return {kNoContent, {}};
+  };
+}
+
+NativeAnswer NativeWork::start_job(const NativeRoute& route, std::string& body) {
+  const std::optional<std::string> path = handles_.path_of(route.handle);
+  if (!path) return {kNotFound, {}};
+  ContainerMetadata metadata{offered_name(*path), offered_type(*path)};
+  if (const auto upload = uploads_.find(route.handle); upload != uploads_.end()) {
+    if (!upload->second->complete()) return {kConflict, {}};
+    metadata = {upload->second->name, upload->second->type};
+  }
+  // The password goes to the job, which wipes it once used; the body is wiped by the caller.
+  // Kept on the heap from the start, so that moving it on leaves no copy behind.
+  std::string password;
+  password.reserve(std::max<std::size_t>(body.size(), kNoInlineLength));
+  password.assign(body);
+  std::unique_ptr<FileJob> job;
+  try {
+    job = route.kind == NativeRouteKind::seal
+              ? FileJob::seal(*path, metadata, std::move(password), folder_)
+              : FileJob::open(*path, std::move(password), folder_);
+  } catch (const EngineError& error) {
+    return failure(kRefused, error.what());
+  } catch (const std::system_error& error) {
+    return failure(kFailed, error.code().message());
+  }
+  std::string id = fresh_handle([this](const std::string& h) { return jobs_.contains(h); });
+  jobs_.emplace(id, std::move(job));
+  return answer_json(kOk, {{"job", id}});
+}
+
+NativeAnswer NativeWork::job_state(const std::string& id) const {
+  const auto found = jobs_.find(id);
+  if (found == jobs_.end()) return {kNotFound, {}};
+  const FileJob& job = *found->second;
+  const FileJob::Progress progress = job.progress();
+  json state = {{"state", state_name(progress.state)}};
+  switch (progress.state) {
+    case FileJob::State::running:
+      state["done"] = progress.done;
+      state["total"] = progress.total;
+      break;
+    case FileJob::State::done: {
+      state["done"] = progress.done;
+      state["total"] = progress.total;
+      state["size"] = job.result_size();
+      const StoredMetadata stored = job.stored();
+      if (stored.name) state["name"] = *stored.name;
+      if (stored.type) state["type"] = *stored.type;
+      break;
+    }
+    case FileJob::State::failed:
+      state["message"] = job.failure();
+      break;
+    case FileJob::State::cancelled:
+      break;
+  }
+  return answer_json(kOk, state);
+}
+
+std::variant<NativeAnswer, DeferredAnswer> NativeWork::save(const std::string& id,
+                                                            std::string_view body) {
+  const auto found = jobs_.find(id);
+  if (found == jobs_.end()) return NativeAnswer{kNotFound, {}};
+  const json asked = parse_object(body);
+  if (asked.is_discarded() || !asked.value("name", json()).is_string()) {
+    return NativeAnswer{kBadRequest, {}};
+  }
+  if (found->second->progress().state != FileJob::State::done) return NativeAnswer{kConflict, {}};
+  // A later save copies the whole result, which may take a while: it runs off the main thread,
+  // holding the job, so a discard meanwhile lets the save finish first.
+  return [job = found->second, name = asked["name"].get<std::string>()]() -> NativeAnswer {
+    try {
+      return answer_json(kOk, {{"saved", job->save(name).filename().string()}});
+    } catch (const std::system_error& error) {
+      return failure(kFailed, error.code().message());
+    }
+  };
+}
+
+void NativeWork::drop_all() {
+  jobs_.clear();
+  for (const auto& [handle, upload] : uploads_) handles_.remove(handle);
+  uploads_.clear();
+}
+
+}  // namespace hc

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "core/file_handles.h"
+#include "core/file_job.h"
+#include "core/native_route.h"
+
+namespace hc {
+
+// An answer to the page: a status and a JSON body (empty for none).
+struct NativeAnswer {
+  int status;
+  std::string json;
+};
+
+// Work an answer waits for (a save, a piece of an upload written to disk): run off the main
+// thread, it touches only what it holds itself.
+using DeferredAnswer = std::function<NativeAnswer()>;
+
+// The file work the page asks the shell for: the files the user gave the window, uploads of
+// files the shell does not know, and the jobs that seal and open them with the native engine.
+// Everything is named by handles the shell made; no path ever reaches the page. Used from the
+// main thread only.
+class NativeWork {
+ public:
+  // Results and uploads are written, nameless, in `folder`, where results are saved.
+  explicit NativeWork(std::filesystem::path folder);
+  ~NativeWork();
+  NativeWork(const NativeWork&) = delete;
+  NativeWork& operator=(const NativeWork&) = delete;
+
+  // Registers a file the user dropped on the window or opened with it, and returns its handle.
+  std::string add_file(std::string path);
+  // Registers the files the user chose in the file dialog; the page finds them by name and size.
+  void choose(const std::vector<std::string>& paths);
+  // The path of a file handle, for serving its bytes.
+  std::optional<std::string> path_of(std::string_view handle) const;
+
+  // Answers `route` (any under "/native/" but the poll and a file's bytes) for a request of
+  // `method` with `body`; the body is wiped, since it may hold a password.
+  std::variant<NativeAnswer, DeferredAnswer> answer(const NativeRoute& route,
+                                                    std::string_view method, std::string& body);
+
+  // Stops every job and drops every result and upload that was not saved.
+  void drop_all();
+
+ private:
+  struct Upload;
+
+  NativeAnswer chosen(std::string_view body) const;
+  NativeAnswer start_upload(std::string_view body);
+  std::variant<NativeAnswer, DeferredAnswer> upload_piece(const std::string& handle,
+                                                          std::string& body);
+  NativeAnswer start_job(const NativeRoute& route, std::string& body);
+  NativeAnswer job_state(const std::string& id) const;
+  std::variant<NativeAnswer, DeferredAnswer> save(const std::string& id, std::string_view body);
+
+  std::filesystem::path folder_;
+  FileHandles handles_;
+  std::vector<std::string> chosen_;
+  std::unordered_map<std::string, std::shared_ptr<Upload>> uploads_;
+  std::unordered_map<std::string, std::shared_ptr<FileJob>> jobs_;
+};
+
+}  // namespace hc

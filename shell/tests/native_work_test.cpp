@@ -1,0 +1,244 @@
+#include "core/native_work.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr char kUnknown[] = "00112233445566778899aabbccddeeff";
+
+class NativeWorkTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    downloads_ = root_ / "Downloads";
+    fs::create_directory(downloads_);
+    work_ = std::make_unique<NativeWork>(downloads_);
+  }
+  void TearDown() override {
+    work_.reset();
+    TempFolderTest::TearDown();
+  }
+
+  // Asks as the page does, running deferred work at once as the window's pool would.
+  NativeAnswer ask(const std::string& path, std::string body = {}, const char* method = nullptr) {
+    const NativeRoute route = route_native_request(path);
+    auto answer = work_->answer(route, method != nullptr ? method : route_method(route.kind), body);
+    if (auto* now = std::get_if<NativeAnswer>(&answer)) return *now;
+    return std::get<DeferredAnswer>(answer)();
+  }
+
+  json ask_json(const std::string& path, std::string body = {}, int status = 200) {
+    const NativeAnswer answer = ask(path, std::move(body));
+    EXPECT_EQ(answer.status, status) << path << " " << answer.json;
+    return answer.json.empty() ? json() : json::parse(answer.json);
+  }
+
+  // Runs a job on `handle` to its end and returns its last state.
+  json run(const std::string& verb, const std::string& handle, const std::string& password) {
+    const std::string job = ask_json("/native/" + verb + "/" + handle, password)["job"];
+    for (;;) {
+      json state = ask_json("/native/job/" + job);
+      if (state["state"] != "running") {
+        state["job"] = job;
+        return state;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::string upload(const std::string& name, const std::string& type, const std::string& content) {
+    const std::string handle =
+        ask_json("/native/upload",
+                 json{{"name", name}, {"type", type}, {"size", content.size()}}.dump())["handle"];
+    for (std::size_t at = 0; at < content.size(); at += 3) {
+      EXPECT_EQ(ask("/native/upload/" + handle, content.substr(at, 3)).status, 204);
+    }
+    return handle;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  std::vector<std::string> downloads() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(downloads_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path downloads_;
+  std::unique_ptr<NativeWork> work_;
+};
+
+TEST_F(NativeWorkTest, SealsAnUploadAndOpensWhatItSavedByteForByte) {
+  const std::string content = "Quarterly figures, not for the press.\n";
+  const std::string uploaded = upload("report.txt", "text/plain", content);
+
+  const json sealed = run("seal", uploaded, "correct horse");
+  ASSERT_EQ(sealed["state"], "done") << sealed;
+  EXPECT_EQ(sealed["done"], content.size());
+  EXPECT_EQ(sealed["total"], content.size());
+  // Nothing is in the folder until the page saves it.
+  EXPECT_TRUE(downloads().empty());
+  const json saved = ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save",
+                              json{{"name", "report.txt.hcipher"}}.dump());
+  EXPECT_EQ(saved["saved"], "report.txt.hcipher");
+  EXPECT_EQ(fs::file_size(downloads_ / "report.txt.hcipher"), sealed["size"]);
+
+  const std::string container = work_->add_file(downloads_ / "report.txt.hcipher");
+  const json opened = run("open", container, "correct horse");
+  ASSERT_EQ(opened["state"], "done") << opened;
+  EXPECT_EQ(opened["name"], "report.txt");
+  EXPECT_EQ(opened["type"], "text/plain");
+  EXPECT_EQ(opened["size"], content.size());
+  const std::string job = opened["job"];
+  const json first = ask_json("/native/job/" + job + "/save", R"({"name":"report.txt"})");
+  const json second = ask_json("/native/job/" + job + "/save", R"({"name":"report.txt"})");
+  EXPECT_EQ(first["saved"], "report.txt");
+  EXPECT_NE(second["saved"], "report.txt");
+  EXPECT_EQ(read(downloads_ / "report.txt"), content);
+  EXPECT_EQ(read(downloads_ / second["saved"].get<std::string>()), content);
+}
+
+TEST_F(NativeWorkTest, SealsAFileTheUserGaveUnderItsOwnNameAndType) {
+  const std::string photo = work_->add_file(write("holiday photo.png", "not really a png"));
+  const json sealed = run("seal", photo, "pw");
+  ASSERT_EQ(sealed["state"], "done") << sealed;
+  ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"c.hcipher"})");
+  const json opened = run("open", work_->add_file(downloads_ / "c.hcipher"), "pw");
+  EXPECT_EQ(opened["name"], "holiday photo.png");
+  EXPECT_EQ(opened["type"], "image/png");
+}
+
+TEST_F(NativeWorkTest, FindsOnlyTheLatestDialogChoiceByNameAndSize) {
+  const std::string early = write("early.txt", "12345");
+  const std::string letter = write("letter.txt", "12345");
+  work_->choose({early});
+  work_->choose({letter});
+  const json found = ask_json("/native/chosen", R"({"name":"letter.txt","size":5})");
+  EXPECT_EQ(found["name"], "letter.txt");
+  EXPECT_EQ(found["size"], 5);
+  EXPECT_EQ(found["type"], "text/plain");
+  EXPECT_EQ(work_->path_of(found["handle"].get<std::string>()), letter);
+  // A dropped file is no dialog choice, and the earlier choice is over.
+  work_->add_file(write("dropped.txt", "12345"));
+  for (const char* asked : {R"({"name":"letter.txt","size":4})", R"({"name":"early.txt","size":5})",
+                            R"({"name":"dropped.txt","size":5})"}) {
+    EXPECT_EQ(ask("/native/chosen", asked).status, 404) << asked;
+  }
+}
+
+TEST_F(NativeWorkTest, AWrongPasswordFailsWithTheEngineMessageAndLeavesNothing) {
+  const std::string uploaded = upload("a.txt", "text/plain", "secret");
+  const json sealed = run("seal", uploaded, "right");
+  ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"a.hcipher"})");
+  const json opened = run("open", work_->add_file(downloads_ / "a.hcipher"), "wrong");
+  EXPECT_EQ(opened["state"], "failed");
+  EXPECT_EQ(opened["message"], "Incorrect password or corrupted file. Failed to decrypt the file.");
+  EXPECT_EQ(ask("/native/job/" + opened["job"].get<std::string>() + "/save", R"({"name":"a.txt"})")
+                .status,
+            409);
+  EXPECT_EQ(downloads(), std::vector<std::string>{"a.hcipher"});
+}
+
+TEST_F(NativeWorkTest, RefusesWhatItWasNotGivenOrWhatIsNotReady) {
+  const std::string unknown(kUnknown);
+  const std::string partial =
+      ask_json("/native/upload", R"({"name":"a","type":"","size":4})")["handle"];
+  EXPECT_EQ(ask("/native/upload/" + partial, "abc").status, 204);
+  struct Case {
+    std::string path;
+    std::string body;
+    const char* method;
+    int status;
+  };
+  const Case cases[] = {
+      {"/native/seal/" + unknown, "pw", "POST", 404},
+      {"/native/open/" + unknown, "pw", "POST", 404},
+      {"/native/upload/" + unknown, "abc", "POST", 404},
+      {"/native/job/" + unknown, "", "GET", 404},
+      {"/native/job/" + unknown + "/cancel", "", "POST", 404},
+      {"/native/job/" + unknown + "/save", R"({"name":"x"})", "POST", 404},
+      {"/native/job/" + unknown + "/discard", "", "POST", 404},
+      {"/native/seal/" + partial, "pw", "GET", 405},
+      {"/native/job/" + unknown, "", "POST", 405},
+      // Not yet complete, then longer than announced.
+      {"/native/seal/" + partial, "pw", "POST", 409},
+      {"/native/upload/" + partial, "de", "POST", 409},
+      {"/native/chosen", "not json", "POST", 400},
+      {"/native/chosen", R"({"name":"a","size":-1})", "POST", 400},
+      {"/native/upload", R"({"name":"a","size":1})", "POST", 400},
+      {"/native/upload", R"(["a", "", 1])", "POST", 400},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ask(c.path, c.body, c.method).status, c.status) << c.method << " " << c.path;
+  }
+  // A directory, a missing file: nothing to seal, and the reason says why.
+  fs::create_directory(root_ / "folder");
+  for (const fs::path& path : {root_ / "folder", root_ / "gone.txt"}) {
+    const NativeAnswer answer = ask("/native/seal/" + work_->add_file(path), "pw");
+    EXPECT_EQ(answer.status, 500) << path;
+    EXPECT_FALSE(json::parse(answer.json)["message"].get<std::string>().empty());
+  }
+}
+
+TEST_F(NativeWorkTest, WipesEveryBodyItIsGiven) {
+  const std::string file = work_->add_file(write("a.txt", "x"));
+  std::string password = "a password long enough to live on the heap, not inline";
+  const NativeRoute route = route_native_request("/native/seal/" + file);
+  work_->answer(route, "POST", password);
+  EXPECT_TRUE(std::ranges::all_of(password, [](char c) { return c == '\0'; }));
+}
+
+TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
+  // Holes read as zeros: large enough to still be running when dropped.
+  std::ofstream(root_ / "big.bin").close();
+  fs::resize_file(root_ / "big.bin", std::uintmax_t{4} << 30);
+  const std::string big = work_->add_file((root_ / "big.bin").string());
+  const std::string uploaded = upload("u.txt", "text/plain", "abc");
+  const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
+  work_->drop_all();
+  EXPECT_EQ(ask("/native/job/" + job).status, 404);
+  EXPECT_EQ(ask("/native/seal/" + uploaded, "pw").status, 404);
+  EXPECT_TRUE(downloads().empty());
+}
+
+TEST_F(NativeWorkTest, ACancelledJobEndsCancelledAndADiscardedOneIsGone) {
+  std::ofstream(root_ / "big.bin").close();
+  fs::resize_file(root_ / "big.bin", std::uintmax_t{4} << 30);
+  const std::string big = work_->add_file((root_ / "big.bin").string());
+  const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
+  EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
+  json state;
+  do {
+    state = ask_json("/native/job/" + job);
+  } while (state["state"] == "running");
+  EXPECT_EQ(state["state"], "cancelled");
+  EXPECT_EQ(ask("/native/job/" + job + "/discard").status, 204);
+  EXPECT_EQ(ask("/native/job/" + job).status, 404);
+  EXPECT_TRUE(downloads().empty());
+}
+
+}  // namespace
+}  // namespace hc
