@@ -1,3 +1,6 @@
+import { execFile } from "node:child_process";
+import { readFile } from "node:fs/promises";
+import { promisify } from "node:util";
 import { Builder, type WebDriver } from "selenium-webdriver";
 import {
   automationBinary,
@@ -53,4 +56,34 @@ export async function closeApp(driver: WebDriver, service: DriverService): Promi
   await waitFor("the program to end", async () =>
     (await service.processes.processesNamed("harbor-cipher")).length === 0 ? true : undefined,
   );
+}
+
+/** The environment of the running window's process, whose session bus a later start joins. */
+export async function windowEnvironment(service: DriverService): Promise<Record<string, string>> {
+  const [pid] = await waitFor("the window's process", async () => {
+    const pids = await service.processes.processesNamed("^harbor-cipher");
+    return pids.length > 0 ? pids : undefined;
+  });
+  const text = await readFile(`/proc/${pid}/environ`, "utf8");
+  return Object.fromEntries(
+    text
+      .split("\0")
+      .filter(Boolean)
+      .map((entry) => [entry.slice(0, entry.indexOf("=")), entry.slice(entry.indexOf("=") + 1)]),
+  );
+}
+
+/**
+ * Starts `command` as the desktop would in the running window's session (by default the program
+ * with `args`, as a file manager opens files with it); a start of the program hands its file to
+ * the running window and ends.
+ */
+export async function runInWindowSession(
+  service: DriverService,
+  args: string[],
+  command = automationBinary,
+  extraEnv: Record<string, string> = {},
+): Promise<{ stdout: string; stderr: string }> {
+  const env = { ...(await windowEnvironment(service)), ...extraEnv };
+  return promisify(execFile)(command, args, { env, cwd: env.HOME, timeout: 30_000 });
 }

@@ -1,17 +1,11 @@
 import { execFile } from "node:child_process";
-import { readFile, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, type WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import {
-  automationBinary,
-  dragSourceBinary,
-  launchApp,
-  waitFor,
-  type AppHome,
-} from "../app/harness";
-import type { DriverService } from "./drivenApp";
+import { dragSourceBinary, launchApp, waitFor, type AppHome } from "../app/harness";
+import { runInWindowSession } from "./drivenApp";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
 
@@ -65,21 +59,6 @@ async function fetchNow(driver: WebDriver, path: string): Promise<Answer> {
   return result;
 }
 
-/** The environment of the running window's process, whose session bus a later start joins. */
-async function windowEnvironment(service: DriverService): Promise<Record<string, string>> {
-  const [pid] = await waitFor("the window's process", async () => {
-    const pids = await service.processes.processesNamed("^harbor-cipher");
-    return pids.length > 0 ? pids : undefined;
-  });
-  const text = await readFile(`/proc/${pid}/environ`, "utf8");
-  return Object.fromEntries(
-    text
-      .split("\0")
-      .filter(Boolean)
-      .map((entry) => [entry.slice(0, entry.indexOf("=")), entry.slice(entry.indexOf("=") + 1)]),
-  );
-}
-
 /** The module on screen, by its heading. */
 function moduleTitle(driver: WebDriver): Promise<string> {
   return driver.findElement(By.css("h1")).getText();
@@ -117,12 +96,7 @@ test("a file opened while the window runs reaches its module, and no second wind
   const path = await writeFileIn(home, "report.pdf", container);
 
   // As the file manager starts it: the options are ignored, and so is a file that is not there.
-  const env = await windowEnvironment(service);
-  const second = await run(automationBinary, ["--gapplication-service", "missing.txt", path], {
-    env,
-    cwd: home.home,
-    timeout: 30_000,
-  });
+  const second = await runInWindowSession(service, ["--gapplication-service", "missing.txt", path]);
   expect(second.stderr).not.toMatch(/^fatal:/m);
   expect(await countWindows(session.screen.display, "Harbor Cipher")).toBe(1);
   expect((await driver.getAllWindowHandles()).length).toBe(1);
@@ -216,5 +190,41 @@ test("the first file dragged from another program is taken, sealed byte for byte
   } finally {
     await source.stop();
   }
+  await session.closeApp(app, service);
+});
+
+test("a container opened with gio open through the installed package reaches DECRYPT FILE", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  // The package as it installs, with the desktop's databases of types and handlers built over it.
+  const stage = join(home.root, "stage");
+  await run("cmake", ["--install", join(import.meta.dirname, "../../build"), "--prefix", "/usr"], {
+    env: { ...process.env, DESTDIR: stage },
+  });
+  const share = join(stage, "usr/share");
+  await run("update-mime-database", [join(share, "mime")]);
+  await run("update-desktop-database", [join(share, "applications")]);
+  const path = await writeFileIn(
+    home,
+    "sealed-notes",
+    nodeWriteContainer(
+      Buffer.from("Harbour dues\n"),
+      JSON.stringify({ name: "dues.txt", type: "text/plain" }),
+      "pilot",
+    ),
+  );
+
+  // No extension: the type is known by the container's signature alone.
+  await runInWindowSession(service, ["open", path], "gio", {
+    XDG_DATA_DIRS: `${share}:/usr/share`,
+    PATH: `${join(stage, "usr/bin")}:${process.env.PATH ?? "/usr/bin:/bin"}`,
+  });
+  await app.waitForText("chosen-file-name", "sealed-notes");
+  expect(await moduleTitle(app.driver)).toBe("DECRYPT FILE");
+  await app.typeInto("PROTECTION PASSWORD", "pilot");
+  await app.press("DECRYPT & DOWNLOAD");
+  await app.waitForStatus(decrypted);
+  await app.press("DOWNLOAD FILE");
+  expect((await home.waitForDownload("dues.txt")).toString()).toBe("Harbour dues\n");
   await session.closeApp(app, service);
 });
