@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, type WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { dragSourceBinary, launchApp, waitFor, type AppHome } from "../app/harness";
+import { dragSourceBinary, launchApp, type AppHome } from "../app/harness";
 import { runInWindowSession } from "./drivenApp";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
