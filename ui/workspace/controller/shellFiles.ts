@@ -231,8 +231,9 @@ export async function runShellJob(
   try {
     const handle = file instanceof File ? await upload(file, progress.read, signal) : file.handle;
     signal.throwIfAborted();
+    // Not stopped in flight: a job the shell started must be known, to be cancelled.
     const address = `/native/${kind}`;
-    const answer = await answerOf(await post(address, { handle, password }, signal), address);
+    const answer = await answerOf(await post(address, { handle, password }), address);
     if (!isId(answer.job)) throw malformed(address);
     return await followJob(answer.job, progress.work, signal);
   } finally {
