@@ -251,6 +251,8 @@ describe("file modules in the window", () => {
     await advance(800);
     await settle(() => !busy());
     expect(shell.sent(`/native/job/${jobs()[0]}/cancel`)).toHaveLength(1);
+    // Nor does the shell keep anything of it.
+    expect(discarded()).toEqual(jobs());
     expect(statusLabel()).toBe("Idle");
     expect(statusMessage()).toBe("File encryption cancelled.");
     expect(logLines()[0]).toBe("INFO File encryption cancelled.");

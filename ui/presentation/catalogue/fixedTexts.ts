@@ -92,6 +92,10 @@ export const fixedTexts = {
   logContainerChosen: (name: string, kilobytes: string) =>
     `Loaded .hcipher container: ${name} (${kilobytes} KB)`,
 
+  // The window's shell, as the reason of a failed file operation or save.
+  shellAnswerMalformed: (address: string) => `Malformed answer from the window at ${address}`,
+  shellJobStopped: "The window stopped the operation.",
+
   // Saving a produced file.
   logDownloadFailed: (reason: string) => `Download failed: ${reason}`,
   logShareFailed: (reason: string) => `Share failed: ${reason}`,

@@ -99,7 +99,7 @@ describe("runShellJob", () => {
       [(shell) => (shell.jobEnd = { state: "failed", message: "Bad key." }), "Bad key."],
       [
         (shell) => (shell.jobEnd = { state: "done", size: -1 } as unknown as typeof shell.jobEnd),
-        `Malformed answer from /native/job/`,
+        "Malformed answer from the window at /native/job/",
       ],
       [(shell) => (shell.jobRefusal = { status: 409, message: "" }), "409"],
     ];

@@ -3,6 +3,7 @@
 // ids and sizes. A plain browser has no such shell, and the page's own engine does the work.
 import { fileChanged } from "../../engine";
 import type { FileSource, ModuleFile, ShellFile } from "../../model/types";
+import { fixedTexts } from "../../presentation/catalogue";
 import { followShellWork, type ShowProgress } from "./fileProgress";
 import { delay } from "./moduleOperation";
 import { servedByShell } from "./shellOffers";
@@ -31,7 +32,7 @@ function isId(value: unknown): value is string {
 }
 
 function malformed(address: string): Error {
-  return new Error(`Malformed answer from ${address}`);
+  return new Error(fixedTexts.shellAnswerMalformed(address));
 }
 
 /** Why a request failed: the shell's own message when it gave one, else the status. */
@@ -145,6 +146,11 @@ async function upload(
   return handle;
 }
 
+/** Lets the shell stop a job and remove what it produced. */
+function discardJob(job: string) {
+  notify(`/native/job/${job}/discard`);
+}
+
 /** A file the shell produced and keeps until the page saves it or lets it go. */
 export class ShellResult {
   constructor(
@@ -161,7 +167,7 @@ export class ShellResult {
 
   /** Lets the shell drop it: the page no longer shows it. */
   discard(): void {
-    notify(`/native/job/${this.job}/discard`);
+    discardJob(this.job);
   }
 }
 
@@ -234,8 +240,15 @@ export async function runShellJob(
     // Not stopped in flight: a job the shell started must be known, to be cancelled.
     const address = `/native/${kind}`;
     const answer = await answerOf(await post(address, { handle, password }), address);
-    if (!isId(answer.job)) throw malformed(address);
-    return await followJob(answer.job, progress.work, signal);
+    const { job } = answer;
+    if (!isId(job)) throw malformed(address);
+    try {
+      return await followJob(job, progress.work, signal);
+    } catch (error) {
+      // Whatever it left, a job that gives no result is of no further use.
+      discardJob(job);
+      throw error;
+    }
   } finally {
     progress.end();
   }
@@ -258,12 +271,9 @@ async function followJob(
       await delay(pollIntervalMs);
       continue;
     }
-    // A job that ended as it was cancelled is not shown: the user asked for nothing.
-    if (signal.aborted) {
-      if (state.state === "done") state.result.discard();
-      signal.throwIfAborted();
-    }
+    // A job that ended as it was cancelled gives nothing: the user no longer asks for it.
+    signal.throwIfAborted();
     if (state.state === "done") return state;
-    throw new Error(state.state === "failed" ? state.message : state.state);
+    throw new Error(state.state === "failed" ? state.message : fixedTexts.shellJobStopped);
   }
 }
