@@ -264,24 +264,31 @@ describe("file modules in the window", () => {
   it("let the shell drop a result the module no longer shows", async () => {
     const { user } = renderWorkspace();
     shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
-    await choose(user, "ENCRYPT FILE", reported("a.txt", 3));
-    await run(user, 800);
-    expect(discarded()).toEqual([]);
-    // A new file taken.
-    fireEvent.drop(screen.getByTestId("drop-zone"), {
-      dataTransfer: { files: [new File(["b"], "b.txt")] },
-    });
-    expect(discarded()).toHaveLength(1);
-    // A new run, and another.
-    await run(user, 800);
-    expect(discarded()).toHaveLength(1);
-    await run(user, 800);
-    expect(discarded()).toHaveLength(2);
-    // "Encrypt another"; a reset with no result has nothing to drop.
-    await user.click(screen.getByRole("button", { name: "ENCRYPT ANOTHER" }));
-    await user.click(screen.getByRole("button", { name: "RESET" }));
-    expect(discarded()).toEqual(jobs());
-    expect(jobs()).toHaveLength(3);
+    const cases = [
+      { module: "ENCRYPT FILE", waitMs: 800, again: "ENCRYPT ANOTHER" },
+      { module: "DECRYPT FILE", waitMs: 850, again: "DECRYPT ANOTHER" },
+    ] as const;
+    for (const { module, waitMs, again } of cases) {
+      const before = discarded().length;
+      const dropped = () => discarded().slice(before);
+      await choose(user, module, reported("a.txt", 3));
+      await run(user, waitMs);
+      expect(dropped()).toEqual([]);
+      // A new file taken.
+      fireEvent.drop(screen.getByTestId("drop-zone"), {
+        dataTransfer: { files: [new File(["b"], "b.txt")] },
+      });
+      expect(dropped()).toHaveLength(1);
+      // A new run, and another.
+      await run(user, waitMs);
+      expect(dropped()).toHaveLength(1);
+      await run(user, waitMs);
+      expect(dropped()).toHaveLength(2);
+      // Another file to work on; a reset with no result has nothing to drop.
+      await user.click(screen.getByRole("button", { name: again }));
+      await user.click(screen.getByRole("button", { name: "RESET" }));
+      expect(dropped()).toEqual(jobs().slice(-3));
+    }
   });
 });
 
