@@ -246,6 +246,10 @@ describe("file modules in the window", () => {
     // Beside the busy action button while the shell works.
     expect(actionButton()).toBeDisabled();
     expect(cancelButton()!.parentElement).toBe(actionButton().parentElement);
+    expect(cancelButton()).toHaveTextContent(/^CANCEL$/);
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.getByRole("button", { name: "Cancelar" })).toHaveTextContent(/^CANCELAR$/);
+    await user.click(screen.getByRole("button", { name: "EN" }));
     await user.click(cancelButton()!);
     expect(cancelButton()).toBeNull();
     await advance(800);
