@@ -238,7 +238,7 @@ export async function readBlobInto<T extends Uint8Array>(
   return target;
 }
 
-// What the platform itself reports when a file on disk no longer matches its size.
-function fileChanged(): DOMException {
+/** What the platform itself reports when a file on disk no longer matches its size. */
+export function fileChanged(): DOMException {
   return new DOMException("The file changed while it was being read.", "NotReadableError");
 }

@@ -14,6 +14,7 @@ export {
   decryptContainer,
   DEFAULT_CONTENT_TYPE,
   encryptFileToContainer,
+  fileChanged,
   FORMAT_VERSION,
   HEADER_LENGTH,
   IV_OFFSET,

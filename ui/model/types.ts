@@ -44,3 +44,17 @@ export interface OperationProgress {
   readonly stage: ProgressStage;
   readonly percent: number;
 }
+
+/**
+ * A file the window's shell holds for the page, known by an opaque handle: its bytes stay with the
+ * shell, and the page works on it by asking the shell.
+ */
+export interface ShellFile {
+  readonly handle: string;
+  readonly name: string;
+  readonly size: number;
+  readonly type: string;
+}
+
+/** What a file module works on: a file of the page's own, or one the window's shell holds. */
+export type ModuleFile = File | ShellFile;

@@ -29,21 +29,13 @@ function fileOffer(
 
 /**
  * Plays the shell: each poll of the offers takes the next answer, held until the test releases
- * it; a file's bytes come from `files` by handle. Returns what was asked and a release.
+ * it. Returns what was asked and a release.
  */
-function playShell(files: Record<string, string>) {
+function playShell() {
   const asked: string[] = [];
   const waiting: Array<(response: Response) => void> = [];
   vi.stubGlobal("fetch", (address: string) => {
     asked.push(address);
-    if (address.startsWith("/native/file/")) {
-      const content = files[address.slice("/native/file/".length)];
-      return Promise.resolve(
-        content === undefined
-          ? new Response(null, { status: 404, statusText: "Not Found" })
-          : new Response(content),
-      );
-    }
     return new Promise<Response>((resolve) => waiting.push(resolve));
   });
   return {
@@ -103,7 +95,7 @@ describe("offerDestination", () => {
 
 describe("files the window's shell offers", () => {
   it("opens a file's module, takes it as chosen or dropped, and highlights the zone under a drag", async () => {
-    const shell = playShell({ [handle]: "HARBORCIPHER", ["f".repeat(32)]: "png" });
+    const shell = playShell();
     const { user } = renderWorkspace();
     expect(moduleTitle()).toBe("ENCRYPT TEXT");
 
@@ -130,22 +122,19 @@ describe("files the window's shell offers", () => {
     await settle(() => chosenName() === "photo.png");
     expect(moduleTitle()).toBe("DECRYPT FILE");
     expect(logLines()[0]).toBe("INFO File loaded for decryption: photo.png (0.0 KB)");
-    expect(shell.asked.filter((address) => address.startsWith("/native/file/"))).toEqual([
-      `/native/file/${handle}`,
-      `/native/file/${"f".repeat(32)}`,
-    ]);
+    // The shell keeps the files: the page asked for nothing but offers.
+    expect(shell.asked.every((address) => address === "/native/offers")).toBe(true);
   });
 
-  it("logs a file it cannot fetch, skips a stray answer, and stops when the shell has no offers", async () => {
-    const shell = playShell({});
+  it("skips a stray answer and a malformed offer, and stops when the shell has no offers", async () => {
+    const shell = playShell();
     const { user } = renderWorkspace();
     await openModule(user, "ENCRYPT FILE");
     await shell.answer(new Response(null, { status: 204 }));
     await shell.offer({ event: "file", handle: "not a handle" });
-    await shell.offer(fileOffer({ name: "gone.png" }));
-    await settle(() => logLines()[0]!.startsWith("ERROR"));
-    expect(logLines()[0]).toBe("ERROR File could not be read: gone.png (404 Not Found)");
-    expect(chosenName()).toBeNull();
+    await shell.offer(fileOffer({ name: "taken.png" }));
+    await settle(() => chosenName() === "taken.png");
+    expect(logLines()[0]).toBe("INFO File selected for encryption: taken.png (0.0 KB)");
 
     // A shell without offers answers as for a missing asset: the page stops asking.
     await shell.answer(new Response("Not found", { status: 404 }));

@@ -77,6 +77,8 @@ export interface Catalogue extends StringTable {
   readonly showPassword: string;
   readonly hidePassword: string;
   readonly generatePassword: string;
+  /** Stops the operation under way, beside the busy action button. */
+  readonly cancelOperation: string;
   readonly encryptContent: string;
   readonly encryptingContent: string;
   readonly decryptContent: string;

@@ -69,10 +69,7 @@ const fixedValues: Samples<typeof fixedTexts> = {
     ["a.hcipher", "1.5"],
     ["b", "0.0"],
   ],
-  logFileNotTaken: [
-    ["a.png", "404 Not Found"],
-    ["b c.txt", "NotReadableError: x"],
-  ],
+  shellAnswerMalformed: [["/native/seal"], ["/native/job/0123"]],
   logDownloadFailed: [["out of memory"], [""]],
   logShareFailed: [["NotAllowedError"], [""]],
   logShared: [["a.txt"], ["b.hcipher"]],

@@ -150,6 +150,7 @@ export const en: Catalogue = {
   showPassword: "Show password",
   hidePassword: "Hide password",
   generatePassword: "GENERATE PASSWORD",
+  cancelOperation: "Cancel",
   encryptContent: "ENCRYPT CONTENT",
   encryptingContent: "ENCRYPTING...",
   decryptContent: "DECRYPT CONTENT",

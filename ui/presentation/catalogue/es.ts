@@ -150,6 +150,7 @@ export const es: Catalogue = {
   showPassword: "Mostrar contraseña",
   hidePassword: "Ocultar contraseña",
   generatePassword: "GENERAR CONTRASEÑA",
+  cancelOperation: "Cancelar",
   encryptContent: "CIFRAR CONTENIDO",
   encryptingContent: "CIFRANDO...",
   decryptContent: "DESCIFRAR CONTENIDO",

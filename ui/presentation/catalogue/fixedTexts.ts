@@ -61,6 +61,7 @@ export const fixedTexts = {
   fileEncryptFailedStatus: (reason: string) =>
     `File encryption failed: ${reason || "Unknown error"}`,
   fileEncryptFailedLog: (reason: string) => `File encryption error: ${reason}`,
+  fileEncryptCancelled: "File encryption cancelled.",
   fileEncryptReset: "File encryption form reset.",
   filePasswordGenerated: "Secure password auto-generated for file encryption.",
 
@@ -78,6 +79,7 @@ export const fixedTexts = {
     "Incorrect password or corrupt container. Metadata could not be recovered.",
   fileDecryptFailedLog: (reason: string) =>
     `File decryption error: ${reason || "Invalid key or violated integrity"}`,
+  fileDecryptCancelled: "File decryption cancelled.",
   fileDecryptReset: "File decryption form reset.",
 
   // Taking a file into a file module: its name and size.
@@ -89,7 +91,10 @@ export const fixedTexts = {
     `File loaded for decryption: ${name} (${kilobytes} KB)`,
   logContainerChosen: (name: string, kilobytes: string) =>
     `Loaded .hcipher container: ${name} (${kilobytes} KB)`,
-  logFileNotTaken: (name: string, reason: string) => `File could not be read: ${name} (${reason})`,
+
+  // The window's shell, as the reason of a failed file operation or save.
+  shellAnswerMalformed: (address: string) => `Malformed answer from the window at ${address}`,
+  shellJobStopped: "The window stopped the operation.",
 
   // Saving a produced file.
   logDownloadFailed: (reason: string) => `Download failed: ${reason}`,

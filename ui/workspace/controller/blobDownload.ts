@@ -1,7 +1,8 @@
 import { savedFileName } from "../../engine";
 import { followSave, type ShowProgress } from "./fileProgress";
 import { errorMessage, errorText } from "./moduleOperation";
-import { ProducedFile } from "./producedFile";
+import { ProducedFile, type ModuleResult } from "./producedFile";
+import { ShellResult } from "./shellFiles";
 import type { AddLog } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
 import type { ShowToast } from "./useToast";
@@ -55,12 +56,18 @@ function startDownload(blob: Blob, name: string) {
   URL.revokeObjectURL(address);
 }
 
-/** What can be saved: a blob, or a produced file's bytes, which become one at their first save. */
-export type SavableFile = Blob | ProducedFile;
+/**
+ * What can be saved: a blob, a produced file's bytes, which become one at their first save, or a
+ * result the window's shell keeps, which it saves itself.
+ */
+export type SavableFile = Blob | ModuleResult;
 
-/** Hands a produced blob to the user: by the share sheet on touch devices, else as a download. */
+/**
+ * Hands a produced file to the user: by the share sheet on touch devices, else as a download; the
+ * window's shell saves its own results into the download folder.
+ */
 export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgress: ShowProgress) {
-  async function blobOf(file: SavableFile): Promise<Blob> {
+  async function blobOf(file: Blob | ProducedFile): Promise<Blob> {
     if (!(file instanceof ProducedFile)) return file;
     try {
       return await file.blob(followSave(file.size, showProgress));
@@ -76,15 +83,18 @@ export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgre
     // Made plain here, so that the log and the notification name the file the shell saves, and
     // a web view that refuses a name with controls never opens the content instead.
     const name = savedFileName(suggestedName);
-    let blob: Blob;
+    let blob: Blob | null = null;
     try {
-      blob = await blobOf(file);
+      if (file instanceof ShellResult) await file.save(name);
+      else blob = await blobOf(file);
     } catch (error) {
       addLog("error", fixedTexts.logDownloadFailed(errorText(error)));
       return;
     }
-    if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
-    startDownload(blob, name);
+    if (blob) {
+      if (isTouchDevice() && (await shareFile(blob, name, addLog, showToast))) return;
+      startDownload(blob, name);
+    }
     addLog("info", fixedTexts.logDownloadStarted(name));
     showToast(fixedTexts.toastDownloadStarted(name), "success");
   };

@@ -31,6 +31,56 @@ function cipherRate(): Promise<number> {
   return measuredRate;
 }
 
+// Each change redraws the workspace, which competes with the work itself on a small machine.
+function changesOnly(showAny: ShowProgress): ShowProgress {
+  let shown: OperationProgress | null = null;
+  return (progress) => {
+    if (progress?.stage === shown?.stage && progress?.percent === shown?.percent) return;
+    shown = progress;
+    showAny(progress);
+  };
+}
+
+function share(done: number, total: number): number {
+  return total > 0 ? Math.min(1, done / total) : 1;
+}
+
+/** What the window's shell reports of a file it works on, as the bar follows it. */
+export interface ShellProgress {
+  /** The page's upload of the file to the shell: bytes sent, of its size. */
+  readonly read: (done: number, total: number) => void;
+  /** The shell's job: bytes of the source it has read, of its size. */
+  readonly work: (done: number, total: number) => void;
+  readonly end: () => void;
+}
+
+/**
+ * Follows an encryption or decryption of a file of `size` bytes that the window's shell runs:
+ * an upload first, when the page must hand the file over, fills the read share of the bar, and the
+ * job, which counts its own bytes, the rest; without an upload the job fills the whole bar. The
+ * bar shows from the call on.
+ */
+export function followShellWork(
+  size: number,
+  stage: "seal" | "open",
+  uploading: boolean,
+  showAny: ShowProgress,
+): ShellProgress {
+  const show = size > progressThresholdBytes ? changesOnly(showAny) : () => {};
+  const workStart = uploading ? READ_PERCENT : 0;
+  show({ stage: uploading ? "read" : stage, percent: 0 });
+  return {
+    read: (done, total) =>
+      show({ stage: "read", percent: Math.floor(READ_PERCENT * share(done, total)) }),
+    work: (done, total) =>
+      show({
+        stage,
+        percent: workStart + Math.floor((100 - workStart) * Math.min(0.99, share(done, total))),
+      }),
+    end: () => show(null),
+  };
+}
+
 /**
  * Runs an encryption or decryption of a file of `size` bytes, following it on the bar: the read
  * as the engine reports it to the `onRead` it is given, then the cipher step as estimated from
@@ -44,13 +94,7 @@ export async function withFileProgress<T>(
   operation: (onRead?: ReadProgress) => Promise<T>,
 ): Promise<T> {
   if (size <= progressThresholdBytes) return operation();
-  // Each change redraws the workspace, which competes with the work itself on a small machine.
-  let shown: OperationProgress | null = null;
-  const show: ShowProgress = (progress) => {
-    if (progress?.stage === shown?.stage && progress?.percent === shown?.percent) return;
-    shown = progress;
-    showAny(progress);
-  };
+  const show = changesOnly(showAny);
   let finished = false;
   let timer: ReturnType<typeof setInterval> | undefined;
   const rate = cipherRate().catch(() => null);

@@ -106,6 +106,34 @@ describe("module operation", () => {
     }
   });
 
+  it("reports a stopped operation as idle with its information entry, and a failure as one while not stopped", async () => {
+    const cases: Array<[boolean, string[]]> = [
+      [true, ["status idle", "message Stopped.", "log info: Stopped.", "busy false"]],
+      [false, ["status error", "message failed Bad key", "log error: broke", "busy false"]],
+    ];
+    for (const [stopped, outcome] of cases) {
+      const { events, services } = recorder();
+      const stop = new AbortController();
+      const running = runModuleOperation(
+        services,
+        operation(
+          {
+            workDuringWait: true,
+            work: () => {
+              if (stopped) stop.abort();
+              return Promise.reject(new Error("Bad key"));
+            },
+            cancellation: { signal: stop.signal, log: "Stopped." },
+          },
+          events,
+        ),
+      );
+      await vi.advanceTimersByTimeAsync(600);
+      await running;
+      expect(events.slice(3)).toEqual(outcome);
+    }
+  });
+
   it("turns an engine failure into an error status and clears busy", async () => {
     const { events, services } = recorder();
     const running = runModuleOperation(

@@ -1,4 +1,4 @@
-import type { AddLog, OperationProgress, SecurityStatus } from "../../model/types";
+import type { AddLog, LogType, OperationProgress, SecurityStatus } from "../../model/types";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {
@@ -38,6 +38,11 @@ export interface ModuleOperation<T> {
   /** Stores the result into the module that started the operation. */
   readonly succeed: (result: T) => OperationOutcome;
   readonly fail: (error: unknown) => OperationOutcome;
+  /**
+   * For an operation the user can stop: once `signal` aborts, the engine's failure is the stop,
+   * reported with the status idle and `log` as its status message and information entry.
+   */
+  readonly cancellation?: { readonly signal: AbortSignal; readonly log: string };
 }
 
 export function delay(ms: number): Promise<void> {
@@ -59,7 +64,7 @@ export function errorText(error: unknown): string {
 }
 
 /** What the engine answered, held until the operation reports it. */
-type Answer<T> = { obstacle: string } | { result: T } | { error: unknown };
+type Answer<T> = { obstacle: string } | { result: T } | { error: unknown } | { cancelled: string };
 
 async function answerOf<T>(operation: ModuleOperation<T>): Promise<Answer<T>> {
   try {
@@ -67,7 +72,8 @@ async function answerOf<T>(operation: ModuleOperation<T>): Promise<Answer<T>> {
     if (obstacle) return { obstacle };
     return { result: await operation.work() };
   } catch (error) {
-    return { error };
+    const { cancellation } = operation;
+    return cancellation?.signal.aborted ? { cancelled: cancellation.log } : { error };
   }
 }
 
@@ -77,6 +83,8 @@ function conclusion<T>(
 ): [SecurityStatus, OperationOutcome] {
   if ("obstacle" in answer)
     return ["error", { statusMessage: answer.obstacle, log: answer.obstacle }];
+  if ("cancelled" in answer)
+    return ["idle", { statusMessage: answer.cancelled, log: answer.cancelled }];
   if ("error" in answer) return ["error", operation.fail(answer.error)];
   try {
     return ["secure", operation.succeed(answer.result)];
@@ -85,10 +93,16 @@ function conclusion<T>(
   }
 }
 
+const logTypes: Readonly<Record<SecurityStatus, LogType>> = {
+  secure: "success",
+  error: "error",
+  idle: "info",
+};
+
 /**
  * The one pattern of every module operation: test the inputs, mark the module busy, turn the
- * status idle, wait, call the engine, then report success or failure. No failure escapes, and
- * the busy mark is cleared in every case.
+ * status idle, wait, call the engine, then report success, failure or a stop. No failure
+ * escapes, and the busy mark is cleared in every case.
  */
 export async function runModuleOperation<T>(
   services: OperationServices,
@@ -108,7 +122,7 @@ export async function runModuleOperation<T>(
     const [status, outcome] = conclusion(operation, await (early ?? answerOf(operation)));
     services.setSecurityStatus(status);
     services.setStatusMessage(outcome.statusMessage);
-    services.addLog(status === "secure" ? "success" : "error", outcome.log);
+    services.addLog(logTypes[status], outcome.log);
   } finally {
     operation.setBusy(false);
   }

@@ -1,4 +1,5 @@
 import type { RestoredMetadata } from "../../engine";
+import type { ShellResult } from "./shellFiles";
 
 /** Called as a produced file is made ready to save: bytes done so far, and its size. */
 export type SaveProgress = (done: number, total: number) => void;
@@ -61,11 +62,15 @@ export class ProducedFile {
   }
 }
 
+/** A file a file module produced: its bytes in the page, or the result the window's shell keeps. */
+export type ModuleResult = ProducedFile | ShellResult;
+
 /** A restored file as the file-decryption module keeps it. */
 export interface RestoredFile extends RestoredMetadata {
   /**
-   * Its bytes, handed over as plain octets whatever type the container stored, so that a web
-   * view which fails to save it never shows it as a page inside the application's origin.
+   * Its content: in the page, bytes handed over as plain octets whatever type the container
+   * stored, so that a web view which fails to save it never shows it as a page inside the
+   * application's origin.
    */
-  fileBlob: ProducedFile;
+  file: ModuleResult;
 }

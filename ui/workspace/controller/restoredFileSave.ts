@@ -1,5 +1,5 @@
 import { savedFileName } from "../../engine";
-import type { ProducedFile, RestoredFile } from "./producedFile";
+import type { ModuleResult, RestoredFile } from "./producedFile";
 
 const containerExtension = ".hcipher";
 
@@ -7,7 +7,7 @@ export const unnamedRestoredFile = "restored-file";
 
 /** What the download button of a restored file hands to the save step. */
 export interface RestoredFileSave {
-  readonly file: ProducedFile;
+  readonly file: ModuleResult;
   readonly name: string;
 }
 
@@ -28,7 +28,7 @@ export function restoredFileSaveName(storedName: string | undefined, containerNa
 /** The restored file as it goes to be saved, under the name it is offered with. */
 export function restoredFileSave(result: RestoredFile, containerName: string) {
   return {
-    file: result.fileBlob,
+    file: result.file,
     name: restoredFileSaveName(result.fileName, containerName),
   } satisfies RestoredFileSave;
 }

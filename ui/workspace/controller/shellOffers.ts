@@ -1,6 +1,6 @@
 // Files the user gives the window itself, dropped on it from another program or opened with it
 // from the desktop, reach the page from the window's shell: the shell keeps their paths, and the
-// page hears of each file by an opaque handle and fetches its bytes by that handle.
+// page hears of each file by an opaque handle, by which the shell then works on it.
 import type { FileSource, WorkingTabId } from "../../model/types";
 
 export type FileTabId = Extract<WorkingTabId, "file-encrypt" | "file-decrypt">;
@@ -22,7 +22,6 @@ export type ShellOffer =
     };
 
 const OFFERS_ADDRESS = "/native/offers";
-const FILE_ADDRESS = "/native/file/";
 
 /** Whether the page is the window's: served from the shell's own origin, not by a web server. */
 export function servedByShell(address: Location = location): boolean {
@@ -83,13 +82,6 @@ export async function listenToShell(
     const offer = parseOffer(await response.json().catch(() => null));
     if (offer !== null) onOffer(offer);
   }
-}
-
-/** The offered file's bytes as a File, named and typed as the shell offered it. */
-export async function offeredFile(offer: Extract<ShellOffer, { event: "file" }>): Promise<File> {
-  const response = await fetch(FILE_ADDRESS + offer.handle, { cache: "no-store" });
-  if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-  return new File([await response.blob()], offer.name, { type: offer.type });
 }
 
 /**

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import type { FileSource } from "../../model/types";
+import type { FileSource, ModuleFile } from "../../model/types";
 import { fixedTexts, formatKilobytes } from "../../presentation/catalogue";
 import { decryptContainerInWorker } from "./engineClient";
 import { withFileProgress } from "./fileProgress";
@@ -7,7 +7,8 @@ import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
-import { useModuleCredentials, workingModule } from "./workingModule";
+import { adoptChosenShellFile, discardResult, pageEngineFile, runShellJob } from "./shellFiles";
+import { operationControls, useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileDecryptWaitMs = 850;
 
@@ -22,7 +23,7 @@ const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) =>
 const restoredSaveType = "application/octet-stream";
 
 export function useFileDecryptModule(services: OperationServices) {
-  const [fileToDecrypt, setFileToDecrypt] = useState<File | null>(null);
+  const [fileToDecrypt, setFileToDecrypt] = useState<ModuleFile | null>(null);
   const credentials = useModuleCredentials();
   const [decryptedFileResult, setDecryptedFileResult] = useState<RestoredFile | null>(null);
   // What saving the result hands over: the stored name, or the one offered in its place; fixed
@@ -30,30 +31,45 @@ export function useFileDecryptModule(services: OperationServices) {
   const [decryptedFileSave, setDecryptedFileSave] = useState<RestoredFileSave | null>(null);
   const fileToDecryptRef = useRef<HTMLInputElement>(null);
 
+  // The module no longer shows its result: the shell may drop what it keeps of it.
+  function dropResult() {
+    discardResult(decryptedFileResult?.file);
+    setDecryptedFileResult(null);
+  }
+
   function runFileDecrypt(): Promise<void> {
     const file = fileToDecrypt;
     const password = credentials.password;
+    const own = file && pageEngineFile(file);
+    const controls = operationControls(credentials, own ? null : fixedTexts.fileDecryptCancelled);
     return runModuleOperation(services, {
       refusals: [
         [file === null, fixedTexts.fileDecryptNoFile],
         [password === "", fixedTexts.fileDecryptNoPassword],
       ],
-      setBusy: credentials.setBusy,
+      ...controls,
       begin: () => {
-        setDecryptedFileResult(null);
+        dropResult();
         services.addLog("info", fixedTexts.fileDecryptStarted(file!.name));
       },
       waitMs: fileDecryptWaitMs,
       workDuringWait: true,
-      obstacle: () => fileMemoryShortage(file!.size),
-      work: async () => {
+      // The shell works on the file from disk, in memory of its own.
+      obstacle: own ? () => fileMemoryShortage(own.size) : undefined,
+      work: async (): Promise<RestoredFile> => {
+        if (!own) {
+          const { signal } = controls.cancellation!;
+          const show = services.setOperationProgress;
+          const { result, name, type } = await runShellJob("open", file!, password, show, signal);
+          return { fileName: name, mimeType: type, file: result };
+        }
         const { content, ...metadata } = await withFileProgress(
-          file!.size,
+          own.size,
           "open",
           services.setOperationProgress,
-          (onRead) => decryptContainerInWorker(file!, password, onRead),
+          (onRead) => decryptContainerInWorker(own, password, onRead),
         );
-        return { ...metadata, fileBlob: new ProducedFile([content], restoredSaveType) };
+        return { ...metadata, file: new ProducedFile([content], restoredSaveType) };
       },
       succeed: (result) => {
         const save = restoredFileSave(result, file!.name);
@@ -77,15 +93,16 @@ export function useFileDecryptModule(services: OperationServices) {
   }
 
   // Any file is taken: whether it is a container is for the decryption to find out.
-  function takeFile(file: File, source: FileSource) {
+  function takeFile(file: ModuleFile, source: FileSource) {
     setFileToDecrypt(file);
-    setDecryptedFileResult(null);
+    dropResult();
     services.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
+    adoptChosenShellFile(file, source, setFileToDecrypt);
   }
 
   function resetFileDecrypt() {
     setFileToDecrypt(null);
-    setDecryptedFileResult(null);
+    dropResult();
     credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToDecryptRef.current) fileToDecryptRef.current.value = "";

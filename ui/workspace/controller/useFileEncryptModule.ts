@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import type { FileSource } from "../../model/types";
+import type { FileSource, ModuleFile } from "../../model/types";
 import { fixedTexts, formatKilobytes } from "../../presentation/catalogue";
 import { CONTAINER_TYPE, savedFileName } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
@@ -11,8 +11,9 @@ import {
   errorText,
   type OperationServices,
 } from "./moduleOperation";
-import { ProducedFile } from "./producedFile";
-import { useModuleCredentials, workingModule } from "./workingModule";
+import { ProducedFile, type ModuleResult } from "./producedFile";
+import { adoptChosenShellFile, discardResult, pageEngineFile, runShellJob } from "./shellFiles";
+import { operationControls, useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileEncryptWaitMs = 800;
 
@@ -22,36 +23,55 @@ const takenLog: Readonly<Record<FileSource, (name: string, kilobytes: string) =>
 };
 
 export function useFileEncryptModule(services: OperationServices) {
-  const [fileToEncrypt, setFileToEncrypt] = useState<File | null>(null);
+  const [fileToEncrypt, setFileToEncrypt] = useState<ModuleFile | null>(null);
   const credentials = useModuleCredentials();
-  const [encryptedFileBlob, setEncryptedFileBlob] = useState<ProducedFile | null>(null);
+  const [encryptedFileBlob, setEncryptedFileBlob] = useState<ModuleResult | null>(null);
   const [encryptedFileName, setEncryptedFileName] = useState("");
   const fileToEncryptRef = useRef<HTMLInputElement>(null);
+
+  // The module no longer shows its result: the shell may drop what it keeps of it.
+  function dropResult() {
+    discardResult(encryptedFileBlob);
+    setEncryptedFileBlob(null);
+  }
 
   function runFileEncrypt(): Promise<void> {
     const file = fileToEncrypt;
     const password = credentials.password;
+    const own = file && pageEngineFile(file);
+    const controls = operationControls(credentials, own ? null : fixedTexts.fileEncryptCancelled);
     return runModuleOperation(services, {
       refusals: [
         [file === null, fixedTexts.fileEncryptNoFile],
         [password === "", fixedTexts.fileEncryptNoPassword],
       ],
-      setBusy: credentials.setBusy,
+      ...controls,
       begin: () => {
-        setEncryptedFileBlob(null);
+        dropResult();
         services.addLog("info", fixedTexts.fileEncryptStarted(file!.name));
       },
       waitMs: fileEncryptWaitMs,
       workDuringWait: true,
-      obstacle: () => fileMemoryShortage(file!.size),
-      work: () =>
-        withFileProgress(file!.size, "seal", services.setOperationProgress, (onRead) =>
-          encryptFileInWorker(file!, password, onRead),
-        ),
+      // The shell works on the file from disk, in memory of its own.
+      obstacle: own ? () => fileMemoryShortage(own.size) : undefined,
+      work: async (): Promise<ModuleResult> => {
+        if (!own) {
+          const { signal } = controls.cancellation!;
+          const show = services.setOperationProgress;
+          return (await runShellJob("seal", file!, password, show, signal)).result;
+        }
+        const container = await withFileProgress(
+          own.size,
+          "seal",
+          services.setOperationProgress,
+          (onRead) => encryptFileInWorker(own, password, onRead),
+        );
+        return new ProducedFile(container, CONTAINER_TYPE);
+      },
       succeed: (container) => {
         // Named as it will be saved, which is what the panel and the log then show.
         const outputName = savedFileName(file!.name + ".hcipher");
-        setEncryptedFileBlob(new ProducedFile(container, CONTAINER_TYPE));
+        setEncryptedFileBlob(container);
         setEncryptedFileName(outputName);
         return {
           statusMessage: fixedTexts.fileEncryptedStatus,
@@ -66,15 +86,16 @@ export function useFileEncryptModule(services: OperationServices) {
   }
 
   // A new file replaces the result but keeps the password and the status.
-  function takeFile(file: File, source: FileSource) {
+  function takeFile(file: ModuleFile, source: FileSource) {
     setFileToEncrypt(file);
-    setEncryptedFileBlob(null);
+    dropResult();
     services.addLog("info", takenLog[source](file.name, formatKilobytes(file.size)));
+    adoptChosenShellFile(file, source, setFileToEncrypt);
   }
 
   function resetFileEncrypt() {
     setFileToEncrypt(null);
-    setEncryptedFileBlob(null);
+    dropResult();
     credentials.setPassword("");
     services.setSecurityStatus("idle");
     if (fileToEncryptRef.current) fileToEncryptRef.current.value = "";

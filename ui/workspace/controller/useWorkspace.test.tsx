@@ -9,6 +9,7 @@ import {
   installFakeClock,
 } from "../testing/harness";
 import { useWorkspace, type WorkspaceController } from "./useWorkspace";
+import type { ProducedFile } from "./producedFile";
 
 beforeEach(() => {
   installBlobReading();
@@ -268,7 +269,7 @@ describe("file operations", () => {
     );
 
     const container = new File(
-      [await w().modules["file-encrypt"].fields.encryptedFileBlob!.blob()],
+      [await (w().modules["file-encrypt"].fields.encryptedFileBlob as ProducedFile).blob()],
       "photo.png.hcipher",
     );
     for (const [password, outcome] of [
@@ -292,7 +293,9 @@ describe("file operations", () => {
       'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
     );
     expect(
-      await (await w().modules["file-decrypt"].fields.decryptedFileResult!.fileBlob.blob()).text(),
+      await (
+        await (w().modules["file-decrypt"].fields.decryptedFileResult!.file as ProducedFile).blob()
+      ).text(),
     ).toBe("picture bytes");
   });
 });

@@ -42,14 +42,10 @@ export function useWorkspace() {
   } satisfies Record<WorkingTabId, WorkingModule<unknown>>;
 
   // A file the user gave the window itself opens its module and is taken as a chosen one.
-  const shellDragOver = useShellOffers(
-    activeTab,
-    (tab, file, source) => {
-      setActiveTab(tab);
-      modules[tab].fields.takeFile(file, source);
-    },
-    log.addLog,
-  );
+  const shellDragOver = useShellOffers(activeTab, (tab, file, source) => {
+    setActiveTab(tab);
+    modules[tab].fields.takeFile(file, source);
+  });
 
   const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
 

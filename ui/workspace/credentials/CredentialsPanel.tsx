@@ -44,6 +44,7 @@ export function CredentialsPanel(props: {
         busy={m.busy}
         enabled={m.canRun}
         press={m.run}
+        cancel={m.cancel && { caption: t.cancelOperation, press: m.cancel }}
       />
     </div>
   );

@@ -1,0 +1,115 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { OperationProgress } from "../../model/types";
+import { installFakeShell } from "../testing/fakeShell";
+import { runShellJob, uploadPieceBytes } from "./shellFiles";
+
+const MiB = 1024 * 1024;
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
+
+function bytes(length: number): Uint8Array<ArrayBuffer> {
+  const content = new Uint8Array(length);
+  for (let i = 0; i < length; i++) content[i] = (i * 7 + 3) % 256;
+  return content;
+}
+
+function progressLog() {
+  const shown: Array<string | null> = [];
+  const show = (progress: OperationProgress | null) =>
+    shown.push(progress && `${progress.stage} ${progress.percent}`);
+  return { shown, show };
+}
+
+describe("runShellJob", () => {
+  it("uploads a page's file in read pieces, follows upload and job on the bar, and uploads it once", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const shell = installFakeShell();
+    shell.jobEnd = null;
+    shell.running = { done: 18 * MiB, total: 36 * MiB };
+    const content = bytes(36 * MiB);
+    const file = new File([content], "big.bin", { type: "x/y" });
+    const { shown, show } = progressLog();
+
+    const sealing = runShellJob("seal", file, "pw", show, new AbortController().signal);
+    await vi.waitFor(() => expect(shell.sent("/native/job/").length).toBeGreaterThan(0));
+    shell.jobEnd = { state: "done", size: 36 * MiB + 80 };
+    await vi.advanceTimersByTimeAsync(150);
+    const { result } = await sealing;
+
+    expect(result.size).toBe(36 * MiB + 80);
+    expect(shown).toEqual(["read 0", "read 17", "read 35", "read 40", "seal 70", null]);
+    expect(shell.sent("/native/upload")[0]!.body).toEqual({
+      name: "big.bin",
+      size: 36 * MiB,
+      type: "x/y",
+    });
+    const pieces = shell.sent("/native/upload/").map((request) => request.body);
+    expect(pieces.map((piece) => piece instanceof ArrayBuffer)).toEqual([true, true, true]);
+    const [upload] = [...shell.uploads.values()];
+    expect(upload!.pieces.map((piece) => piece.length)).toEqual([
+      uploadPieceBytes,
+      uploadPieceBytes,
+      4 * MiB,
+    ]);
+    expect(Buffer.concat(upload!.pieces).equals(content)).toBe(true);
+    const [handle] = [...shell.uploads.keys()];
+    expect(shell.sent("/native/seal").map((request) => request.body)).toEqual([
+      { handle, password: "pw" },
+    ]);
+
+    // The same file again goes by the handle it has, the job alone on the bar.
+    const again = progressLog();
+    await runShellJob("open", file, "pw", again.show, new AbortController().signal);
+    expect(shell.sent("/native/upload")).toHaveLength(4);
+    expect(shell.sent("/native/open").map((request) => request.body)).toEqual([
+      { handle, password: "pw" },
+    ]);
+    expect(again.shown).toEqual(["open 0", null]);
+  });
+
+  it("stops an upload that is cancelled, sending no further piece and no job", async () => {
+    const shell = installFakeShell();
+    const stop = new AbortController();
+    const file = new File([bytes(40 * MiB)], "big.bin");
+    const { show } = progressLog();
+    const sending = runShellJob(
+      "seal",
+      file,
+      "pw",
+      (progress) => {
+        show(progress);
+        if (progress?.stage === "read" && progress.percent > 0) stop.abort();
+      },
+      stop.signal,
+    );
+    await expect(sending).rejects.toThrow();
+    expect(shell.sent("/native/upload/")).toHaveLength(1);
+    expect(shell.sent("/native/seal")).toHaveLength(0);
+  });
+
+  it("turns refusals and malformed answers into errors with the shell's message or the status", async () => {
+    const cases: Array<[(shell: ReturnType<typeof installFakeShell>) => void, string]> = [
+      [
+        (shell) => (shell.jobRefusal = { status: 422, message: "The file is too large." }),
+        "The file is too large.",
+      ],
+      [(shell) => (shell.jobEnd = { state: "failed", message: "Bad key." }), "Bad key."],
+      [
+        (shell) => (shell.jobEnd = { state: "done", size: -1 } as unknown as typeof shell.jobEnd),
+        "Malformed answer from the window at /native/job/",
+      ],
+      [(shell) => (shell.jobRefusal = { status: 409, message: "" }), "409"],
+    ];
+    for (const [prepare, message] of cases) {
+      const shell = installFakeShell();
+      prepare(shell);
+      const handled = { handle: "a".repeat(32), name: "a", size: 1, type: "" };
+      await expect(
+        runShellJob("open", handled, "pw", () => {}, new AbortController().signal),
+      ).rejects.toThrow(message);
+    }
+  });
+});

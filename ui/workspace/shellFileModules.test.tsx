@@ -1,0 +1,316 @@
+// @vitest-environment jsdom
+import { fireEvent, screen } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { ShellFile } from "../model/types";
+import { installFakeShell, type FakeShell } from "./testing/fakeShell";
+import {
+  advance,
+  installBlobReading,
+  letRealTimePass,
+  logLines,
+  openModule,
+  recordDownloads,
+  renderWorkspace,
+  settle,
+  statusLabel,
+  statusMessage,
+} from "./testing/harness";
+
+// The page as the window's shell serves it, or as a browser does; jsdom cannot be given the
+// shell's own origin.
+const page = vi.hoisted(() => ({ inWindow: true }));
+vi.mock("./controller/shellOffers", async (original) => ({
+  ...(await original<typeof import("./controller/shellOffers")>()),
+  servedByShell: () => page.inWindow,
+}));
+
+const MiB = 1024 * 1024;
+const handle = "c".repeat(32);
+
+let shell: FakeShell;
+
+beforeEach(() => {
+  installBlobReading();
+  page.inWindow = true;
+  shell = installFakeShell();
+});
+
+type User = ReturnType<typeof renderWorkspace>["user"];
+
+const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const resultName = () => screen.queryByTestId("result-name")?.textContent ?? null;
+const resultDetail = () => screen.queryByTestId("result-detail")?.textContent ?? null;
+const passwordField = () => screen.getByLabelText("PROTECTION PASSWORD");
+const actionButton = () =>
+  screen.getByRole("button", { name: /(EN|DE)CRYPT & DOWNLOAD|PROCESSING\.\.\./ });
+const cancelButton = () => screen.queryByRole("button", { name: "Cancel" });
+const busy = () => actionButton().textContent === "PROCESSING...";
+const bodies = (prefix: string) => shell.sent(prefix).map((request) => request.body);
+const jobs = () => [
+  ...new Set(
+    shell
+      .sent("/native/job/")
+      .filter((request) => request.method === "GET")
+      .map((request) => request.address.slice("/native/job/".length)),
+  ),
+];
+const discarded = () =>
+  shell
+    .sent("/native/job/")
+    .flatMap(({ address }) => /^\/native\/job\/(\w+)\/discard$/.exec(address)?.[1] ?? []);
+
+function bytes(length: number): Uint8Array<ArrayBuffer> {
+  return Uint8Array.from({ length }, (_, i) => (i * 7 + 3) % 256);
+}
+
+/** A file on disk as the file input reports it: its size may be claimed without its bytes. */
+function reported(name: string, size: number, type = ""): File {
+  const file = new File([bytes(Math.min(size, 4096))], name, { type });
+  Object.defineProperty(file, "size", { value: size });
+  return file;
+}
+
+const chooserLabels = {
+  "ENCRYPT FILE": "SELECT A FILE TO ENCRYPT",
+  "DECRYPT FILE": "SELECT CRYPT FILE (.HCIPHER)",
+} as const;
+
+/** Chooses `file` in a module's input and lets the shell answer whether the dialog gave it. */
+async function choose(user: User, module: keyof typeof chooserLabels, file: File) {
+  await openModule(user, module);
+  const asked = shell.sent("/native/chosen").length;
+  // As the input reports it, whatever its filter: the system dialog lets the user pick any file.
+  fireEvent.change(screen.getByLabelText(chooserLabels[module]), { target: { files: [file] } });
+  if (page.inWindow) await settle(() => shell.sent("/native/chosen").length > asked);
+  await letRealTimePass(10);
+  await user.clear(passwordField());
+  await user.type(passwordField(), "pw");
+}
+
+/** Presses the action button and lets the module's wait pass until the operation ends. */
+async function run(user: User, waitMs: number) {
+  await user.click(actionButton());
+  await advance(waitMs);
+  await settle(() => !busy());
+}
+
+describe("file modules in the window", () => {
+  it("seal a file given by the system dialog by its handle, never reading it, and save through the shell", async () => {
+    const downloads = recordDownloads();
+    const sliced = vi.spyOn(Blob.prototype, "slice");
+    const { user } = renderWorkspace();
+    shell.chosen = [{ handle, name: "photo.png", size: 1536, type: "image/png" }];
+    await choose(user, "ENCRYPT FILE", reported("photo.png", 1536, "image/png"));
+    expect(bodies("/native/chosen")).toEqual([{ name: "photo.png", size: 1536 }]);
+    expect(chosenName()).toBe("photo.png");
+    expect(logLines()[0]).toBe("INFO File selected: photo.png (1.5 KB)");
+
+    await run(user, 800);
+    expect(bodies("/native/seal")).toEqual([{ handle, password: "pw" }]);
+    expect(shell.sent("/native/upload")).toEqual([]);
+    expect(sliced).not.toHaveBeenCalled();
+    expect(resultName()).toBe("photo.png.hcipher");
+    expect(statusLabel()).toBe("Secure Encryption");
+    expect(logLines()[0]).toBe(
+      'SUCCESS File "photo.png" encrypted successfully into "photo.png.hcipher".',
+    );
+
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD CONTAINER" }));
+    await settle(() => logLines()[0]!.startsWith("INFO Download"));
+    expect(shell.sent(`/native/job/${jobs()[0]}/save`).map((request) => request.body)).toEqual([
+      { name: "photo.png.hcipher" },
+    ]);
+    expect(logLines()[0]).toBe("INFO Download started for file: photo.png.hcipher");
+    expect(screen.getByRole("status")).toHaveTextContent("Descarga iniciada: photo.png.hcipher");
+
+    shell.saveFailure = "No space left on device";
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD CONTAINER" }));
+    await settle(() => logLines()[0]!.startsWith("ERROR"));
+    expect(logLines()[0]).toBe("ERROR Download failed: No space left on device");
+    expect(downloads.started).toEqual([]);
+  });
+
+  it("upload any other file once, in read pieces, and show and save what the shell restored as the page's engine would", async () => {
+    const { user } = renderWorkspace();
+    const cases = [
+      {
+        container: "photo.png.hcipher",
+        end: { state: "done", size: 2816, name: 'Fotografía "final".PNG', type: "Image/PNG" },
+        shownName: 'Fotografía "final".PNG',
+        detail: "Type: Image/PNG | Original size: 2.8 KB",
+        original: '"Fotografía "final".PNG"',
+        saved: 'Fotografía "final".PNG',
+      },
+      {
+        container: "notes.hcipher",
+        end: { state: "done", size: 5 },
+        shownName: "",
+        detail: "Type:  | Original size: 0.0 KB",
+        original: 'name not stored, offered as "notes"',
+        saved: "notes",
+      },
+    ] as const;
+    for (const { container, end, shownName, detail, original, saved } of cases) {
+      shell.jobEnd = end;
+      const content = bytes(3000);
+      const file = new File([content], container);
+      await choose(user, "DECRYPT FILE", file);
+      const uploads = shell.uploads.size;
+      await run(user, 850);
+      expect(shell.uploads.size).toBe(uploads + 1);
+      const [uploaded, upload] = [...shell.uploads].at(-1)!;
+      expect(Buffer.concat(upload.pieces).equals(content)).toBe(true);
+      expect(shell.sent(`/native/upload/${uploaded}`)[0]!.body).toBeInstanceOf(ArrayBuffer);
+      expect(bodies("/native/open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
+
+      expect(resultName()).toBe(shownName);
+      expect(resultDetail()).toBe(detail);
+      expect(logLines()[0]).toBe(
+        `SUCCESS Container "${container}" decrypted successfully. Original file: ${original}`,
+      );
+      await user.click(screen.getByRole("button", { name: "DOWNLOAD FILE" }));
+      await settle(() => logLines()[0]!.startsWith("INFO Download"));
+      expect(shell.sent(`/native/job/${jobs().at(-1)}/save`)[0]!.body).toEqual({ name: saved });
+      expect(logLines()[0]).toBe(`INFO Download started for file: ${saved}`);
+
+      // Run again, the same file goes by its handle.
+      await run(user, 850);
+      expect(shell.uploads.size).toBe(uploads + 1);
+      expect(bodies("/native/open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
+    }
+  });
+
+  it("report the shell's failures with the very texts of the page engine's, with no memory check", async () => {
+    const { user } = renderWorkspace();
+    const tooLarge = "The file is too large: one container holds at most 68719476704 bytes.";
+    const wrongPassword = "Incorrect password or corrupted file. Failed to decrypt the file.";
+    const cases: Array<{
+      module: keyof typeof chooserLabels;
+      prepare: (shell: FakeShell) => void;
+      waitMs: number;
+      message: string;
+      log: string;
+    }> = [
+      {
+        module: "ENCRYPT FILE",
+        prepare: (shell) => (shell.jobRefusal = { status: 422, message: tooLarge }),
+        waitMs: 800,
+        message: `File encryption failed: ${tooLarge}`,
+        log: `ERROR File encryption error: ${tooLarge}`,
+      },
+      {
+        module: "ENCRYPT FILE",
+        prepare: (shell) => (shell.jobEnd = { state: "failed", message: "Input/output error" }),
+        waitMs: 800,
+        message: "File encryption failed: Input/output error",
+        log: "ERROR File encryption error: Input/output error",
+      },
+      {
+        module: "DECRYPT FILE",
+        prepare: (shell) => (shell.jobEnd = { state: "failed", message: wrongPassword }),
+        waitMs: 850,
+        message: "Incorrect password or corrupt container. Metadata could not be recovered.",
+        log: `ERROR File decryption error: ${wrongPassword}`,
+      },
+    ];
+    // Far more than any machine's memory would allow the page's engine.
+    const huge: ShellFile = { handle, name: "disk.img", size: 64 * 1024 * MiB, type: "" };
+    shell.chosen = [huge];
+    for (const { module, prepare, waitMs, message, log } of cases) {
+      await choose(user, module, reported(huge.name, huge.size));
+      prepare(shell);
+      await run(user, waitMs);
+      expect(statusLabel()).toBe("Operational Error");
+      expect(statusMessage()).toBe(message);
+      expect(logLines()[0]).toBe(log);
+      expect(resultName()).toBeNull();
+      expect(passwordField()).toHaveValue("pw");
+    }
+    expect(shell.sent("/system/memory")).toEqual([]);
+  });
+
+  it("follow a large file's job on the bar and stop it with Cancel, ending idle with nothing to save", async () => {
+    const { user } = renderWorkspace();
+    const size = 64 * MiB;
+    shell.chosen = [{ handle, name: "film.mkv", size, type: "video/x-matroska" }];
+    await choose(user, "ENCRYPT FILE", reported("film.mkv", size, "video/x-matroska"));
+    expect(cancelButton()).toBeNull();
+    shell.jobEnd = null;
+    shell.running = { done: size / 2, total: size };
+    await user.click(actionButton());
+    await advance(150);
+    const bar = screen.getByRole("progressbar");
+    expect(bar).toHaveAccessibleName("Encrypting");
+    expect(bar).toHaveAttribute("aria-valuenow", "50");
+
+    // Beside the busy action button while the shell works.
+    expect(actionButton()).toBeDisabled();
+    expect(cancelButton()!.parentElement).toBe(actionButton().parentElement);
+    expect(cancelButton()).toHaveTextContent(/^CANCEL$/);
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.getByRole("button", { name: "Cancelar" })).toHaveTextContent(/^CANCELAR$/);
+    await user.click(screen.getByRole("button", { name: "EN" }));
+    await user.click(cancelButton()!);
+    expect(cancelButton()).toBeNull();
+    await advance(800);
+    await settle(() => !busy());
+    expect(shell.sent(`/native/job/${jobs()[0]}/cancel`)).toHaveLength(1);
+    // Nor does the shell keep anything of it.
+    expect(discarded()).toEqual(jobs());
+    expect(statusLabel()).toBe("Idle");
+    expect(statusMessage()).toBe("File encryption cancelled.");
+    expect(logLines()[0]).toBe("INFO File encryption cancelled.");
+    expect(screen.queryByRole("progressbar")).toBeNull();
+    expect(resultName()).toBeNull();
+    expect(actionButton()).toBeEnabled();
+  });
+
+  it("let the shell drop a result the module no longer shows", async () => {
+    const { user } = renderWorkspace();
+    shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
+    const cases = [
+      { module: "ENCRYPT FILE", waitMs: 800, again: "ENCRYPT ANOTHER" },
+      { module: "DECRYPT FILE", waitMs: 850, again: "DECRYPT ANOTHER" },
+    ] as const;
+    for (const { module, waitMs, again } of cases) {
+      const before = discarded().length;
+      const dropped = () => discarded().slice(before);
+      await choose(user, module, reported("a.txt", 3));
+      await run(user, waitMs);
+      expect(dropped()).toEqual([]);
+      // A new file taken.
+      fireEvent.drop(screen.getByTestId("drop-zone"), {
+        dataTransfer: { files: [new File(["b"], "b.txt")] },
+      });
+      expect(dropped()).toHaveLength(1);
+      // A new run, and another.
+      await run(user, waitMs);
+      expect(dropped()).toHaveLength(1);
+      await run(user, waitMs);
+      expect(dropped()).toHaveLength(2);
+      // Another file to work on; a reset with no result has nothing to drop.
+      await user.click(screen.getByRole("button", { name: again }));
+      await user.click(screen.getByRole("button", { name: "RESET" }));
+      expect(dropped()).toEqual(jobs().slice(-3));
+    }
+  });
+});
+
+describe("file modules in a browser", () => {
+  it("never ask the shell: the page's engine seals and opens, and nothing can be cancelled", async () => {
+    page.inWindow = false;
+    const downloads = recordDownloads();
+    const { user } = renderWorkspace();
+    await choose(user, "ENCRYPT FILE", new File([bytes(100)], "note.txt"));
+    await user.click(actionButton());
+    expect(cancelButton()).toBeNull();
+    await advance(800);
+    await settle(() => !busy());
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD CONTAINER" }));
+    const container = new File([downloads.started[0]!.blob], "note.txt.hcipher");
+    await choose(user, "DECRYPT FILE", container);
+    await run(user, 850);
+    expect(resultName()).toBe("note.txt");
+    expect(shell.requests.filter((request) => request.address.startsWith("/native/"))).toEqual([]);
+  });
+});

@@ -1,0 +1,110 @@
+import { vi } from "vitest";
+import type { ShellFile } from "../../model/types";
+
+/** A request the page made of the fake shell, its body as JSON or as the bytes sent. */
+export interface ShellRequest {
+  readonly method: string;
+  readonly address: string;
+  readonly body: unknown;
+}
+
+/** How every job ends once it is polled: null keeps it running. */
+export type JobEnd =
+  | { state: "done"; size: number; name?: string; type?: string }
+  | { state: "failed"; message: string };
+
+function json(status: number, body: unknown): Response {
+  return Response.json(body, { status });
+}
+
+function empty(status: number): Response {
+  return new Response(null, { status });
+}
+
+/**
+ * Plays the window's shell on the page's origin: answers the native routes the way the shell
+ * does, keeps what was uploaded and records every request. The test sets what the dialog holds,
+ * how jobs end and which requests are refused.
+ */
+export function installFakeShell() {
+  const requests: ShellRequest[] = [];
+  const uploads = new Map<string, { size: number; pieces: Uint8Array[] }>();
+  const cancelled = new Set<string>();
+  let next = 0;
+  const newId = () => (++next).toString(16).padStart(32, "0");
+  const shell = {
+    requests,
+    uploads,
+    /** Files the user's latest choice in the system dialog holds. */
+    chosen: [] as ShellFile[],
+    jobEnd: { state: "done", size: 1234 } as JobEnd | null,
+    /** The count a running job reports. */
+    running: { done: 0, total: 1 },
+    /** An answer to the next seal or open in place of a job. */
+    jobRefusal: null as { status: number; message: string } | null,
+    saveFailure: null as string | null,
+    /** The requests to addresses starting with `prefix`. */
+    sent(prefix: string) {
+      return requests.filter((request) => request.address.startsWith(prefix));
+    },
+  };
+
+  function answer(method: string, address: string, body: unknown): Response {
+    const post = method === "POST";
+    if (post && address === "/native/chosen") {
+      const { name, size } = body as { name: string; size: number };
+      const file = shell.chosen.find((held) => held.name === name && held.size === size);
+      return file ? json(200, file) : empty(404);
+    }
+    if (post && address === "/native/upload") {
+      const handle = newId();
+      uploads.set(handle, { size: (body as { size: number }).size, pieces: [] });
+      return json(200, { handle });
+    }
+    const upload = /^\/native\/upload\/([0-9a-f]{32})$/.exec(address);
+    if (post && upload) {
+      const target = uploads.get(upload[1]!);
+      if (!target) return empty(404);
+      target.pieces.push(new Uint8Array(body as ArrayBuffer));
+      return empty(204);
+    }
+    if (post && (address === "/native/seal" || address === "/native/open")) {
+      const refusal = shell.jobRefusal;
+      shell.jobRefusal = null;
+      return refusal
+        ? json(refusal.status, { message: refusal.message })
+        : json(200, { job: newId() });
+    }
+    const job = /^\/native\/job\/([0-9a-f]{32})(?:\/(cancel|save|discard))?$/.exec(address);
+    if (job && !job[2] && method === "GET") {
+      if (cancelled.has(job[1]!)) return json(200, { state: "cancelled" });
+      const end = shell.jobEnd;
+      return json(
+        200,
+        end ? { ...end, done: 1, total: 1 } : { state: "running", ...shell.running },
+      );
+    }
+    if (post && job?.[2] === "cancel") {
+      cancelled.add(job[1]!);
+      return empty(204);
+    }
+    if (post && job?.[2] === "save") {
+      if (shell.saveFailure) return json(500, { message: shell.saveFailure });
+      return json(200, { saved: (body as { name: string }).name });
+    }
+    if (post && job?.[2] === "discard") return empty(204);
+    return empty(404);
+  }
+
+  vi.stubGlobal("fetch", async (address: string, init: RequestInit = {}) => {
+    const method = init.method ?? "GET";
+    const raw = init.body;
+    const body =
+      typeof raw === "string" ? JSON.parse(raw) : raw === undefined || raw === null ? null : raw;
+    requests.push({ method, address, body });
+    return answer(method, address, body);
+  });
+  return shell;
+}
+
+export type FakeShell = ReturnType<typeof installFakeShell>;
