@@ -106,7 +106,7 @@ describe("file modules in the window", () => {
     expect(logLines()[0]).toBe("INFO File selected: photo.png (1.5 KB)");
 
     await run(user, 800);
-    expect(bodies("/native/seal")).toEqual([{ handle, password: "pw" }]);
+    expect(shell.jobsAsked("seal")).toEqual([{ handle, password: "pw" }]);
     expect(shell.sent("/native/upload")).toEqual([]);
     expect(sliced).not.toHaveBeenCalled();
     expect(resultName()).toBe("photo.png.hcipher");
@@ -161,7 +161,7 @@ describe("file modules in the window", () => {
       const [uploaded, upload] = [...shell.uploads].at(-1)!;
       expect(Buffer.concat(upload.pieces).equals(content)).toBe(true);
       expect(shell.sent(`/native/upload/${uploaded}`)[0]!.body).toBeInstanceOf(ArrayBuffer);
-      expect(bodies("/native/open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
+      expect(shell.jobsAsked("open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
 
       expect(resultName()).toBe(shownName);
       expect(resultDetail()).toBe(detail);
@@ -176,7 +176,7 @@ describe("file modules in the window", () => {
       // Run again, the same file goes by its handle.
       await run(user, 850);
       expect(shell.uploads.size).toBe(uploads + 1);
-      expect(bodies("/native/open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
+      expect(shell.jobsAsked("open").at(-1)).toEqual({ handle: uploaded, password: "pw" });
     }
   });
 

@@ -56,17 +56,13 @@ describe("runShellJob", () => {
     ]);
     expect(Buffer.concat(upload!.pieces).equals(content)).toBe(true);
     const [handle] = [...shell.uploads.keys()];
-    expect(shell.sent("/native/seal").map((request) => request.body)).toEqual([
-      { handle, password: "pw" },
-    ]);
+    expect(shell.jobsAsked("seal")).toEqual([{ handle, password: "pw" }]);
 
     // The same file again goes by the handle it has, the job alone on the bar.
     const again = progressLog();
     await runShellJob("open", file, "pw", again.show, new AbortController().signal);
     expect(shell.sent("/native/upload")).toHaveLength(4);
-    expect(shell.sent("/native/open").map((request) => request.body)).toEqual([
-      { handle, password: "pw" },
-    ]);
+    expect(shell.jobsAsked("open")).toEqual([{ handle, password: "pw" }]);
     expect(again.shown).toEqual(["open 0", null]);
   });
 

@@ -237,9 +237,17 @@ export async function runShellJob(
   try {
     const handle = file instanceof File ? await upload(file, progress.read, signal) : file.handle;
     signal.throwIfAborted();
-    // Not stopped in flight: a job the shell started must be known, to be cancelled.
-    const address = `/native/${kind}`;
-    const answer = await answerOf(await post(address, { handle, password }), address);
+    // Not stopped in flight: a job the shell started must be known, to be cancelled. The
+    // password is the whole body, so the shell reads it without parsing anything around it.
+    const address = `/native/${kind}/${handle}`;
+    const answer = await answerOf(
+      await ask(address, {
+        method: "POST",
+        headers: { "Content-Type": "text/plain;charset=UTF-8" },
+        body: password,
+      }),
+      address,
+    );
     const { job } = answer;
     if (!isId(job)) throw malformed(address);
     try {

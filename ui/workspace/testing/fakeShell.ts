@@ -1,7 +1,7 @@
 import { vi } from "vitest";
 import type { ShellFile } from "../../model/types";
 
-/** A request the page made of the fake shell, its body as JSON or as the bytes sent. */
+/** A request the page made of the fake shell, its body as JSON, as text or as the bytes sent. */
 export interface ShellRequest {
   readonly method: string;
   readonly address: string;
@@ -47,6 +47,16 @@ export function installFakeShell() {
     sent(prefix: string) {
       return requests.filter((request) => request.address.startsWith(prefix));
     },
+    /** The seals or opens asked for: the handle each named and the password it sent. */
+    jobsAsked(kind: "seal" | "open") {
+      const prefix = `/native/${kind}/`;
+      return shell
+        .sent(prefix)
+        .map((request) => ({
+          handle: request.address.slice(prefix.length),
+          password: request.body,
+        }));
+    },
   };
 
   function answer(method: string, address: string, body: unknown): Response {
@@ -68,7 +78,7 @@ export function installFakeShell() {
       target.pieces.push(new Uint8Array(body as ArrayBuffer));
       return empty(204);
     }
-    if (post && (address === "/native/seal" || address === "/native/open")) {
+    if (post && /^\/native\/(seal|open)\/[0-9a-f]{32}$/.test(address)) {
       const refusal = shell.jobRefusal;
       shell.jobRefusal = null;
       return refusal
@@ -99,8 +109,8 @@ export function installFakeShell() {
   vi.stubGlobal("fetch", async (address: string, init: RequestInit = {}) => {
     const method = init.method ?? "GET";
     const raw = init.body;
-    const body =
-      typeof raw === "string" ? JSON.parse(raw) : raw === undefined || raw === null ? null : raw;
+    const json = new Headers(init.headers).get("Content-Type") === "application/json";
+    const body = typeof raw === "string" && json ? JSON.parse(raw) : (raw ?? null);
     requests.push({ method, address, body });
     return answer(method, address, body);
   });
