@@ -19,7 +19,8 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
   const picked = join(home.root, "photo.png");
   await writeFile(picked, original);
 
-  // Records what the page's background workers answer, to see that the sealing ran in one.
+  // Records what the page's background workers answer and what the page asks the shell, to see
+  // that the sealing ran in the shell, the file set by WebDriver streamed to it first.
   await app.driver.executeScript(`
     window.workerReplies = [];
     const PageWorker = window.Worker;
@@ -29,10 +30,24 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
         this.addEventListener("message", (event) => window.workerReplies.push(event.data.kind));
       }
     };
+    window.shellAsked = [];
+    const pageFetch = window.fetch;
+    window.fetch = (address, init) => {
+      const asked = String(address).replace(/[0-9a-f]{32}/g, "<id>");
+      if (asked !== "/native/offers" && window.shellAsked.at(-1) !== asked) window.shellAsked.push(asked);
+      return pageFetch(address, init);
+    };
   `);
   await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
   await app.waitForStatus(encrypted);
-  expect(await app.driver.executeScript("return window.workerReplies")).toEqual(["ready", "done"]);
+  expect(await app.driver.executeScript("return window.workerReplies")).toEqual([]);
+  expect(await app.driver.executeScript("return window.shellAsked")).toEqual([
+    "/native/chosen",
+    "/native/upload",
+    "/native/upload/<id>",
+    "/native/seal/<id>",
+    "/native/job/<id>",
+  ]);
   await app.press("DOWNLOAD CONTAINER");
   const container = await home.waitForDownload("photo.png.hcipher");
   await app.press("DOWNLOAD CONTAINER");
@@ -56,7 +71,7 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
 test("a file over 32 MiB shows its progress as it is read, sealed, opened and saved, byte for byte", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
-  // Three read slices and a part, and as many pieces of the saved Blob.
+  // Two pieces streamed to the shell and a part, then the work in the shell.
   const original = randomBytes(40 * 1024 * 1024 + 123);
   const picked = join(home.root, "archive.tar");
   await writeFile(picked, original);
@@ -88,10 +103,8 @@ test("a file over 32 MiB shows its progress as it is read, sealed, opened and sa
   expect(await app.driver.executeScript("return window.stagesShown")).toEqual([
     "Reading the file",
     "Encrypting",
-    "Preparing the download",
     "Reading the file",
     "Decrypting",
-    "Preparing the download",
   ]);
   expect(await app.driver.findElements(By.css("[data-testid=operation-progress]"))).toEqual([]);
   await session.closeApp(app, service);

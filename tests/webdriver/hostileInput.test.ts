@@ -1,15 +1,16 @@
 import { readdir, readFile, rm, truncate, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
 import { waitFor } from "../app/harness";
 import { listenOnLoopback, type LoopbackListener } from "../loopbackListener";
+import { runInWindowSession } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
 const session = useDrivenSession();
 const decrypted = "Container decrypted successfully. Use the Download File button to save it.";
-const encrypted = "File encrypted successfully. Use the Download Container button to save it.";
 
 /** A page that, shown in the window, would ask for the password and phone home. */
 function attackPage(elsewhere: LoopbackListener): string {
@@ -93,29 +94,53 @@ test("the window saves the page's blob and data addresses instead of showing the
   await session.closeApp(app, service);
 });
 
-test("quitting while a large container is being saved leaves no file behind", async () => {
+/** What the download folder holds, hidden entries included. */
+async function folderEntries(home: { downloads: string }): Promise<string[]> {
+  return (await readdir(home.downloads)).sort();
+}
+
+// A sparse file seals for seconds and costs no disk to read; what a job writes is nameless.
+const longFileBytes = 16 * 1024 ** 3;
+
+test.each([
+  ["Cancel", "pressed"],
+  ["Quit (Ctrl+Q)", "quit"],
+  ["the close button", "closed"],
+] as const)("%s in the middle of sealing a large file leaves nothing", async (_, ending) => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
-  const picked = join(home.root, "archive.tar");
-  await writeFile(picked, Buffer.alloc(256 * 1024 * 1024, 7));
-  await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
-  await app.waitForStatus(encrypted);
-
-  await app.press("DOWNLOAD CONTAINER");
-  // The save has begun once anything shows in the folder; the quit comes while it is written.
-  await waitFor(
-    "the save to begin",
-    async () => ((await readdir(home.downloads)).length > 0 ? true : undefined),
-    30_000,
-    10,
+  const picked = join(home.root, "disk.img");
+  await writeFile(picked, "");
+  await truncate(picked, longFileBytes);
+  await runInWindowSession(service, [picked]);
+  await app.waitForText("chosen-file-name", "disk.img");
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await waitFor("the seal to be under way", async () =>
+    (await app.driver.executeScript(
+      "return document.querySelector('[data-testid=operation-progress]')?.getAttribute('aria-label')",
+    )) === "Encrypting"
+      ? true
+      : undefined,
   );
-  await app.quit();
+
+  if (ending === "pressed") {
+    await app.press("CANCEL");
+    await app.waitForStatus("File encryption cancelled.");
+    expect(await app.driver.findElements(By.css("[data-testid=result-name]"))).toEqual([]);
+    expect(await folderEntries(home)).toEqual([]);
+    await session.closeApp(app, service);
+    return;
+  }
+  if (ending === "quit") {
+    await app.quit();
+  } else {
+    await session.screen.closeWindow(await session.screen.waitForWindow("Harbor Cipher"));
+  }
   await waitFor("the program to end", async () =>
     (await service.processes.processesNamed("harbor-cipher")).length === 0 ? true : undefined,
   );
-  // Time for any process of the program still writing to show it.
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  expect(await readdir(home.downloads)).toEqual([]);
+  expect(await folderEntries(home)).toEqual([]);
 });
 
 test("a save that cannot be written is reported over the window and leaves nothing", async () => {
@@ -142,29 +167,49 @@ test("a save that cannot be written is reported over the window and leaves nothi
   await session.closeApp(app, service);
 });
 
-test("a file larger than the memory available is refused by its size, before it is read", async () => {
+test("a wrong password and a damaged container fail alike and leave nothing", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
-  const answer = (await app.driver.executeAsyncScript(`
-    const done = arguments[arguments.length - 1];
-    fetch("/system/memory").then((response) => response.json()).then(done, (error) => done(String(error)));
-  `)) as { availableBytes: number };
-  expect(Number.isSafeInteger(answer.availableBytes)).toBe(true);
-  expect(answer.availableBytes).toBeGreaterThan(64 * 1024 * 1024);
+  const sealed = nodeWriteContainer(
+    Buffer.from("Cargo manifest\n"),
+    JSON.stringify({ name: "manifest.txt", type: "text/plain" }),
+    "pilot",
+  );
+  const damaged = Buffer.from(sealed);
+  damaged[damaged.length - 1]! ^= 1;
+  for (const [name, content, password] of [
+    ["wrong-password.hcipher", sealed, "pirate"],
+    ["damaged.hcipher", damaged, "pilot"],
+  ] as const) {
+    const path = join(home.root, name);
+    await writeFile(path, content);
+    await runInWindowSession(service, [path]);
+    await app.waitForText("chosen-file-name", name);
+    await app.typeInto("PROTECTION PASSWORD", password);
+    await app.press("DECRYPT & DOWNLOAD");
+    await app.waitForStatus(
+      "Incorrect password or corrupt container. Metadata could not be recovered.",
+    );
+    expect(await app.driver.findElements(By.css("[data-testid=result-name]"))).toEqual([]);
+  }
+  expect(await folderEntries(home)).toEqual([]);
+  await session.closeApp(app, service);
+});
 
-  // A sparse file as large as all the memory available: it costs no disk, and reading it would
-  // get the page's process ended by the system.
+test("a file larger than one container holds is refused before any of it is read", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  // Sparse, so it costs no disk: one byte past what one container holds with no metadata.
   const picked = join(home.root, "disk.img");
   await writeFile(picked, "");
-  await truncate(picked, answer.availableBytes);
-  await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
-  await waitFor("the refusal", async () =>
-    (await app.textOf("status-message")).startsWith(
-      "The file is too large to handle in the memory available:",
-    )
-      ? true
-      : undefined,
+  await truncate(picked, 2 ** 36 - 31);
+  await runInWindowSession(service, [picked]);
+  await app.waitForText("chosen-file-name", "disk.img");
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await app.waitForStatus(
+    "File encryption failed: The file is too large: one container holds at most 68719476704 bytes.",
   );
-  expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
+  expect(await folderEntries(home)).toEqual([]);
   await session.closeApp(app, service);
 });
