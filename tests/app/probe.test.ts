@@ -93,7 +93,7 @@ test("zoom shortcuts leave the page as it is", async () => {
   expect(regionsDiffer(settled, await screen.screenshot(), area)).toBe(false);
 });
 
-test("a file input opens the system's file dialog, which applies no type filter", async () => {
+test("a file input opens the system's file dialog, which applies no type filter and tells the shell", async () => {
   const { screen } = session;
   const home = await session.newHome();
   // The input accepts ".txt" only; the dialog must not hold the page to that.
@@ -108,5 +108,17 @@ test("a file input opens the system's file dialog, which applies no type filter"
   await screen.pressKeys(dialog, "Return");
 
   const picked = JSON.parse((await home.waitForDownload("picked.json")).toString());
-  expect(picked).toEqual([{ name: "photo.weird", text: "not a text file" }]);
+  // The shell knows the chosen file by a handle alone: no path reaches the page.
+  expect(picked).toEqual([
+    {
+      name: "photo.weird",
+      text: "not a text file",
+      shell: {
+        status: 200,
+        members: ["handle", "name", "size", "type"],
+        handle: true,
+        type: "application/octet-stream",
+      },
+    },
+  ]);
 });

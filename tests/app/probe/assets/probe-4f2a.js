@@ -56,10 +56,30 @@ async function privacyFindings() {
   };
 }
 
-// What the file chooser hands the page, reported as a download.
+// What the file chooser hands the page, and what the shell tells of it by its name and size,
+// reported as a download.
+async function shellChoice(file) {
+  const response = await fetch("/native/chosen", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ name: file.name, size: file.size }),
+  });
+  const answer = response.ok ? await response.json() : {};
+  return {
+    status: response.status,
+    members: Object.keys(answer).sort(),
+    handle: /^[0-9a-f]{32}$/.test(answer.handle),
+    type: answer.type,
+  };
+}
+
 document.getElementById("picked").addEventListener("change", async (event) => {
   const files = await Promise.all(
-    [...event.target.files].map(async (file) => ({ name: file.name, text: await file.text() })),
+    [...event.target.files].map(async (file) => ({
+      name: file.name,
+      text: await file.text(),
+      shell: await shellChoice(file),
+    })),
   );
   save("picked.json", JSON.stringify(files));
 });
