@@ -158,7 +158,13 @@ try {
       // The same file set on the input by WebDriver: the page streams it to the shell first.
       await app.openModule("ENCRYPT FILE");
       await app.chooseFile(picked);
-      const streamed = await sealAndSave(app, home, `${name} (1).hcipher`, containerBytes);
+      // Saved beside the first container, under its numbered name.
+      const streamed = await sealAndSave(
+        app,
+        home,
+        `sample-${sizeMiB} (1).bin.hcipher`,
+        containerBytes,
+      );
       await closeApp(app.driver, service);
 
       const row = (

@@ -24,19 +24,18 @@ TEST(NativeRoute, SendsEachPathWhereItBelongs) {
       {"/assets/native/offers", NativeRouteKind::asset, ""},
       {"/native", NativeRouteKind::asset, ""},
       {"/native/offers", NativeRouteKind::offers, ""},
-      {"/native/file/" + handle, NativeRouteKind::file, handle},
       {"/native/", NativeRouteKind::not_found, ""},
       {"/native/offers/", NativeRouteKind::not_found, ""},
       {"/native/other", NativeRouteKind::not_found, ""},
-      {"/native/file/", NativeRouteKind::not_found, ""},
-      {"/native/file/" + handle + "/", NativeRouteKind::not_found, ""},
-      {"/native/file/../" + handle, NativeRouteKind::not_found, ""},
-      {"/native/file/../../etc/passwd", NativeRouteKind::not_found, ""},
-      {"/native/file//etc/passwd", NativeRouteKind::not_found, ""},
-      {"/native/file/%2e%2e%2fetc%2fpasswd", NativeRouteKind::not_found, ""},
-      {"/native/file/%30" + handle.substr(1), NativeRouteKind::not_found, ""},
-      {"/native/file/00112233445566778899AABBCCDDEEFF", NativeRouteKind::not_found, ""},
-      {"/native/file/" + handle.substr(2), NativeRouteKind::not_found, ""},
+      {"/native/upload/", NativeRouteKind::not_found, ""},
+      {"/native/upload/" + handle + "/", NativeRouteKind::not_found, ""},
+      {"/native/upload/../" + handle, NativeRouteKind::not_found, ""},
+      {"/native/upload/../../etc/passwd", NativeRouteKind::not_found, ""},
+      {"/native/upload//etc/passwd", NativeRouteKind::not_found, ""},
+      {"/native/upload/%2e%2e%2fetc%2fpasswd", NativeRouteKind::not_found, ""},
+      {"/native/upload/%30" + handle.substr(1), NativeRouteKind::not_found, ""},
+      {"/native/upload/00112233445566778899AABBCCDDEEFF", NativeRouteKind::not_found, ""},
+      {"/native/upload/" + handle.substr(2), NativeRouteKind::not_found, ""},
       {"/native/chosen", NativeRouteKind::chosen, ""},
       {"/native/upload", NativeRouteKind::upload, ""},
       {"/native/upload/" + handle, NativeRouteKind::upload_piece, handle},
@@ -63,8 +62,8 @@ TEST(NativeRoute, SendsEachPathWhereItBelongs) {
 
 TEST(NativeRoute, ReadsWithGetAndChangesOrSendsWithPost) {
   const std::string handle(kHandle);
-  for (const std::string& path : std::vector<std::string>{
-           "/native/offers", "/native/file/" + handle, "/native/job/" + handle}) {
+  for (const std::string& path :
+       std::vector<std::string>{"/native/offers", "/native/job/" + handle}) {
     EXPECT_EQ(route_method(route_native_request(path).kind), "GET") << path;
   }
   for (const std::string& path : std::vector<std::string>{

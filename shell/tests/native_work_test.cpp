@@ -140,7 +140,10 @@ TEST_F(NativeWorkTest, FindsOnlyTheLatestDialogChoiceByNameAndSize) {
   EXPECT_EQ(found["name"], "letter.txt");
   EXPECT_EQ(found["size"], 5);
   EXPECT_EQ(found["type"], "text/plain");
-  EXPECT_EQ(work_->path_of(found["handle"].get<std::string>()), letter);
+  // The handle is the chosen file's: sealed, it stores that file's name.
+  const json sealed = run("seal", found["handle"], "pw");
+  ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"l.hcipher"})");
+  EXPECT_EQ(run("open", work_->add_file(downloads_ / "l.hcipher"), "pw")["name"], "letter.txt");
   // A dropped file is no dialog choice, and the earlier choice is over.
   work_->add_file(write("dropped.txt", "12345"));
   for (const char* asked : {R"({"name":"letter.txt","size":4})", R"({"name":"early.txt","size":5})",

@@ -27,9 +27,10 @@ interface Answer {
 }
 
 /** Starts a fetch in the page and returns its number; `answer` waits for it. */
-function startFetch(driver: WebDriver, path: string): Promise<number> {
+function startFetch(driver: WebDriver, path: string, method = "GET"): Promise<number> {
   return driver.executeScript(
-    `(window.hcFetches ??= []).push(fetch(arguments[0]).then(async (response) => ({
+    `const init = arguments[1] === "GET" ? {} : { method: arguments[1], body: "a password" };
+     (window.hcFetches ??= []).push(fetch(arguments[0], init).then(async (response) => ({
        status: response.status,
        type: response.headers.get("content-type"),
        length: response.headers.get("content-length"),
@@ -37,6 +38,7 @@ function startFetch(driver: WebDriver, path: string): Promise<number> {
      })));
      return window.hcFetches.length - 1;`,
     path,
+    method,
   );
 }
 
@@ -53,8 +55,8 @@ function answer(driver: WebDriver, index: number, waitMs = 20_000): Promise<Answ
   );
 }
 
-async function fetchNow(driver: WebDriver, path: string): Promise<Answer> {
-  const result = await answer(driver, await startFetch(driver, path));
+async function fetchNow(driver: WebDriver, path: string, method = "GET"): Promise<Answer> {
+  const result = await answer(driver, await startFetch(driver, path, method));
   if (result === "pending") throw new Error(`no answer for ${path}`);
   return result;
 }
@@ -110,19 +112,23 @@ test("a file opened while the window runs reaches its module, and no second wind
   await app.press("DOWNLOAD FILE");
   expect((await home.waitForDownload("tides.txt")).toString()).toBe("Tide tables\n");
 
-  // Nothing but a handle the shell made reads a file, and no path reaches the page.
+  // Nothing but a handle the shell made names a file, and no path reaches the page.
   expect(await driver.executeScript("return document.body.innerHTML")).not.toContain(home.home);
-  for (const refused of [
-    "/native/file/0123456789abcdef0123456789abcdef",
-    "/native/file/0123456789ABCDEF0123456789ABCDEF",
-    `/native/file/${encodeURIComponent(path)}`,
-    `/native/file/${path}`,
-    "/native/file/%2e%2e%2f%2e%2e%2fetc%2fpasswd",
-    "/native/file/..%2F..%2Fetc%2Fpasswd",
-    "/native/file/",
-    "/native/files",
-  ]) {
-    expect(await fetchNow(driver, refused), refused).toMatchObject({ status: 404, body: "" });
+  for (const [method, refused] of [
+    ["POST", "/native/seal/0123456789abcdef0123456789abcdef"],
+    ["POST", "/native/open/0123456789ABCDEF0123456789ABCDEF"],
+    ["POST", `/native/open/${encodeURIComponent(path)}`],
+    ["POST", `/native/seal/${path}`],
+    ["POST", "/native/open/%2e%2e%2f%2e%2e%2fetc%2fpasswd"],
+    ["POST", "/native/seal/..%2F..%2Fetc%2Fpasswd"],
+    ["GET", "/native/job/0123456789abcdef0123456789abcdef"],
+    ["GET", "/native/file/0123456789abcdef0123456789abcdef"],
+    ["GET", "/native/"],
+  ] as const) {
+    expect(await fetchNow(driver, refused, method), refused).toMatchObject({
+      status: 404,
+      body: "",
+    });
   }
 
   await session.closeApp(app, service);

@@ -23,8 +23,7 @@ struct Named {
   std::string_view suffix;
   NativeRouteKind kind;
 };
-constexpr std::array<Named, 8> kNamed = {{
-    {"file/", "", NativeRouteKind::file},
+constexpr std::array<Named, 7> kNamed = {{
     {"seal/", "", NativeRouteKind::seal},
     {"open/", "", NativeRouteKind::open},
     {"upload/", "", NativeRouteKind::upload_piece},
@@ -58,7 +57,6 @@ std::string_view route_method(NativeRouteKind kind) {
   switch (kind) {
     case NativeRouteKind::asset:
     case NativeRouteKind::offers:
-    case NativeRouteKind::file:
     case NativeRouteKind::job:
     case NativeRouteKind::not_found:
       break;

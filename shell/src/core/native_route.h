@@ -10,7 +10,6 @@ namespace hc {
 enum class NativeRouteKind {
   asset,         // not under "/native/": served from the asset table
   offers,        // "/native/offers": the long poll for files and drags
-  file,          // "/native/file/<handle>": a file's bytes
   chosen,        // "/native/chosen": the handle of a file the user chose in the file dialog
   upload,        // "/native/upload": a new upload of a file the shell does not know
   upload_piece,  // "/native/upload/<handle>": the next bytes of an upload

@@ -96,10 +96,6 @@ void NativeWork::choose(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) chosen_.push_back(handles_.add(path));
 }
 
-std::optional<std::string> NativeWork::path_of(std::string_view handle) const {
-  return handles_.path_of(handle);
-}
-
 std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute& route,
                                                               std::string_view method,
                                                               std::string& body) {
@@ -136,7 +132,6 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
       return save(route.handle, body);
     case NativeRouteKind::asset:
     case NativeRouteKind::offers:
-    case NativeRouteKind::file:
     case NativeRouteKind::not_found:
       break;
   }

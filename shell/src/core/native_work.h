@@ -43,10 +43,8 @@ class NativeWork {
   std::string add_file(std::string path);
   // Registers the files the user chose in the file dialog; the page finds them by name and size.
   void choose(const std::vector<std::string>& paths);
-  // The path of a file handle, for serving its bytes.
-  std::optional<std::string> path_of(std::string_view handle) const;
 
-  // Answers `route` (any under "/native/" but the poll and a file's bytes) for a request of
+  // Answers `route` (any under "/native/" but the poll) for a request of
   // `method` with `body`; the body is wiped, since it may hold a password.
   std::variant<NativeAnswer, DeferredAnswer> answer(const NativeRoute& route,
                                                     std::string_view method, std::string& body);

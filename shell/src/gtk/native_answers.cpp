@@ -15,7 +15,7 @@ constexpr int kNoContent = 204;
 constexpr int kNotFound = 404;
 
 ResponseHeaders headers_with(std::optional<std::string> content_type) {
-  // Neither an event nor a file is to be kept by any cache.
+  // No answer, an event or a job's state, is to be kept by any cache.
   ResponseHeaders headers = {allow_origin_header(), {"Cache-Control", "no-store"}};
   if (content_type) headers.emplace_back("Content-Type", std::move(*content_type));
   return headers;
@@ -37,46 +37,6 @@ void answer_poll(NativeFiles& files, WebKitURISchemeRequest* request) {
       answer_empty(held.get(), kNoContent);
     }
   });
-}
-
-struct FileRead {
-  WebKitURISchemeRequest* request;
-  std::string content_type;
-};
-
-void on_file_opened(GObject* file, GAsyncResult* result, gpointer read_data) {
-  std::unique_ptr<FileRead> read(static_cast<FileRead*>(read_data));
-  GFileInputStream* stream = g_file_read_finish(G_FILE(file), result, nullptr);
-  // The size of what was opened, so the length matches the bytes the stream gives.
-  GFileInfo* info = stream == nullptr
-                        ? nullptr
-                        : g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                                                         nullptr, nullptr);
-  if (info == nullptr) {
-    answer_empty(read->request, kNotFound);
-  } else {
-    const goffset size = g_file_info_get_size(info);
-    // Given as a header too, for the page to know the size before the last byte.
-    ResponseHeaders headers = headers_with(std::move(read->content_type));
-    headers.emplace_back("Content-Length", std::to_string(size));
-    finish_scheme_request(read->request, kOk, headers, G_INPUT_STREAM(stream), size);
-    g_object_unref(info);
-  }
-  if (stream != nullptr) g_object_unref(stream);
-  g_object_unref(read->request);
-}
-
-void answer_file(const NativeFiles& files, WebKitURISchemeRequest* request,
-                 std::string_view handle) {
-  const std::optional<std::string> path = files.work.path_of(handle);
-  if (!path) {
-    answer_empty(request, kNotFound);
-    return;
-  }
-  auto* read = new FileRead{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), offered_type(*path)};
-  GFile* file = g_file_new_for_path(path->c_str());
-  g_file_read_async(file, G_PRIORITY_DEFAULT, nullptr, on_file_opened, read);
-  g_object_unref(file);
 }
 
 void answer_with(WebKitURISchemeRequest* request, const NativeAnswer& answer) {
@@ -146,9 +106,6 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
   switch (route.kind) {
     case NativeRouteKind::offers:
       answer_poll(files, request);
-      return;
-    case NativeRouteKind::file:
-      answer_file(files, request, route.handle);
       return;
     case NativeRouteKind::asset:
     case NativeRouteKind::not_found:

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { OperationProgress } from "../../model/types";
+import { DEFAULT_CONTENT_TYPE } from "../../engine";
 import { installFakeShell } from "../testing/fakeShell";
 import { runShellJob, uploadPieceBytes } from "./shellFiles";
 
@@ -64,6 +65,22 @@ describe("runShellJob", () => {
     expect(shell.sent("/native/upload")).toHaveLength(4);
     expect(shell.jobsAsked("open")).toEqual([{ handle, password: "pw" }]);
     expect(again.shown).toEqual(["open 0", null]);
+  });
+
+  it("announces a file the platform gave no type with the type the page's engine stores for it", async () => {
+    const shell = installFakeShell();
+    await runShellJob(
+      "seal",
+      new File([bytes(10)], "notes"),
+      "pw",
+      () => {},
+      new AbortController().signal,
+    );
+    expect(shell.sent("/native/upload")[0]!.body).toEqual({
+      name: "notes",
+      size: 10,
+      type: DEFAULT_CONTENT_TYPE,
+    });
   });
 
   it("stops an upload that is cancelled, sending no further piece and no job", async () => {

@@ -1,7 +1,7 @@
 // In the window, the file modules hand their files to the shell's native engine, which reads and
 // writes them on disk itself: the page asks it over its own origin and holds only handles, job
 // ids and sizes. A plain browser has no such shell, and the page's own engine does the work.
-import { fileChanged } from "../../engine";
+import { DEFAULT_CONTENT_TYPE, fileChanged } from "../../engine";
 import type { FileSource, ModuleFile, ShellFile } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
 import { followShellWork, type ShowProgress } from "./fileProgress";
@@ -128,7 +128,12 @@ async function upload(
   if (known !== undefined) return known;
   const address = "/native/upload";
   const answer = await answerOf(
-    await post(address, { name: file.name, size: file.size, type: file.type }, signal),
+    // Stored as the page's engine stores it: a file the platform gave no type has the default.
+    await post(
+      address,
+      { name: file.name, size: file.size, type: file.type || DEFAULT_CONTENT_TYPE },
+      signal,
+    ),
     address,
   );
   if (!isId(answer.handle)) throw malformed(address);

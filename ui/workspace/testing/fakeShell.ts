@@ -50,12 +50,10 @@ export function installFakeShell() {
     /** The seals or opens asked for: the handle each named and the password it sent. */
     jobsAsked(kind: "seal" | "open") {
       const prefix = `/native/${kind}/`;
-      return shell
-        .sent(prefix)
-        .map((request) => ({
-          handle: request.address.slice(prefix.length),
-          password: request.body,
-        }));
+      return shell.sent(prefix).map((request) => ({
+        handle: request.address.slice(prefix.length),
+        password: request.body,
+      }));
     },
   };
 
