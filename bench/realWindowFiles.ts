@@ -16,7 +16,7 @@
 // first streamed to it by the page; that path is measured too.
 import { execFile } from "node:child_process";
 import { randomFillSync } from "node:crypto";
-import { open, stat, writeFile, mkdir } from "node:fs/promises";
+import { mkdir, open, rm, stat, writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { promisify } from "node:util";
 import { createAppHome, startVirtualDisplay, waitFor, type AppHome } from "../tests/app/harness";
@@ -31,9 +31,16 @@ const hcipher = resolve(import.meta.dirname, "../build/native/hcipher");
 const encryptWaitMs = 800;
 const decryptWaitMs = 850;
 const run = promisify(execFile);
+// How often the bench looks: each look runs a script in the page, which costs the window time.
+const POLL_MS = 100;
 
-/** Runs `operation` while sampling memory; returns its time and the peak above the start. */
-async function measured(home: string, operation: () => Promise<unknown>) {
+type Figures = Awaited<ReturnType<typeof measured>>;
+
+/**
+ * Runs `operation` while sampling memory; returns its time, the peak above the start, and the
+ * time at which the operation's result showed (what `operation` returns).
+ */
+async function measured(home: string, operation: (start: number) => Promise<number>) {
   const baseline = await residentBytes(home);
   let peak = baseline;
   let sampling = true;
@@ -44,17 +51,21 @@ async function measured(home: string, operation: () => Promise<unknown>) {
     }
   })();
   const start = performance.now();
-  await operation();
+  const shown = await operation(start);
   const elapsed = performance.now() - start;
   sampling = false;
   await sampler;
-  return { elapsed, above: peak - baseline };
+  return { elapsed, shown, above: peak - baseline };
 }
 
-async function timed(operation: () => Promise<unknown>): Promise<number> {
-  const start = performance.now();
-  await operation();
-  return performance.now() - start;
+async function bestOfTwo(operation: () => Promise<unknown>): Promise<number> {
+  const times: number[] = [];
+  for (let round = 0; round < 2; round++) {
+    const start = performance.now();
+    await operation();
+    times.push(performance.now() - start);
+  }
+  return Math.min(...times);
 }
 
 async function writeRandomFile(path: string, bytes: number): Promise<void> {
@@ -72,7 +83,7 @@ function waitLong(app: WorkspaceWindow, testId: string, text: string): Promise<t
     `"${text}" in ${testId}`,
     async () => ((await app.textOf(testId).catch(() => undefined)) === text ? true : undefined),
     3_600_000,
-    20,
+    POLL_MS,
   );
 }
 
@@ -82,33 +93,37 @@ async function waitForCompleteFile(home: AppHome, name: string, bytes: number): 
     async () =>
       (await stat(join(home.downloads, name)).catch(() => null))?.size === bytes ? true : undefined,
     3_600_000,
-    20,
+    POLL_MS,
   );
 }
 
 /** Seals the file on screen and saves the container: press to complete file. */
 async function sealAndSave(app: WorkspaceWindow, home: AppHome, name: string, bytes: number) {
   await app.typeInto("PROTECTION PASSWORD", password);
-  return measured(home.home, async () => {
+  return measured(home.home, async (start) => {
     await app.press("ENCRYPT & DOWNLOAD");
     await waitLong(
       app,
       "status-message",
       "File encrypted successfully. Use the Download Container button to save it.",
     );
+    const shown = performance.now() - start;
     await app.press("DOWNLOAD CONTAINER");
     await waitForCompleteFile(home, name, bytes);
+    return shown;
   });
 }
 
 /** Opens the container on screen and saves what it restores: press to complete file. */
 async function openAndSave(app: WorkspaceWindow, home: AppHome, name: string, bytes: number) {
   await app.typeInto("PROTECTION PASSWORD", password);
-  return measured(home.home, async () => {
+  return measured(home.home, async (start) => {
     await app.press("DECRYPT & DOWNLOAD");
     await waitLong(app, "result-name", name);
+    const shown = performance.now() - start;
     await app.press("DOWNLOAD FILE");
     await waitForCompleteFile(home, name, bytes);
+    return shown;
   });
 }
 
@@ -132,11 +147,14 @@ try {
       const cli = join(home.root, "cli");
       await mkdir(join(cli, "restored"), { recursive: true });
       await run("sh", ["-c", 'cat "$1" >/dev/null', "sh", picked]);
-      const cliEncrypt = await timed(() =>
-        run(hcipher, ["encrypt", "-q", "--passphrase-file", keyFile, "-o", cli, picked]),
-      );
-      const cliDecrypt = await timed(() =>
-        run(hcipher, [
+      // The better of two runs each: this disk's speed varies from one run to the next.
+      const cliEncrypt = await bestOfTwo(async () => {
+        await rm(join(cli, `${name}.hcipher`), { force: true });
+        await run(hcipher, ["encrypt", "-q", "--passphrase-file", keyFile, "-o", cli, picked]);
+      });
+      const cliDecrypt = await bestOfTwo(async () => {
+        await rm(join(cli, "restored", name), { force: true });
+        await run(hcipher, [
           "decrypt",
           "-q",
           "--passphrase-file",
@@ -144,8 +162,9 @@ try {
           "-o",
           join(cli, "restored"),
           join(cli, `${name}.hcipher`),
-        ]),
-      );
+        ]);
+      });
+      await rm(cli, { recursive: true });
 
       const app = await WorkspaceWindow.open(await service.startApp(), screen);
       await runInWindowSession(service, [picked]);
@@ -155,32 +174,34 @@ try {
       await app.waitForText("chosen-file-name", `${name}.hcipher`);
       const opened = await openAndSave(app, home, name, bytes);
 
-      // The same file set on the input by WebDriver: the page streams it to the shell first.
-      await app.openModule("ENCRYPT FILE");
-      await app.chooseFile(picked);
-      // Saved beside the first container, under its numbered name.
-      const streamed = await sealAndSave(
-        app,
-        home,
-        `sample-${sizeMiB} (1).bin.hcipher`,
-        containerBytes,
-      );
+      // The same file set on the input by WebDriver: the page streams it to the shell first. A
+      // fallback that no user's file takes, measured up to a gigabyte.
+      let streamed: Figures | null = null;
+      if (sizeMiB <= 1024) {
+        await app.openModule("ENCRYPT FILE");
+        await app.chooseFile(picked);
+        // Saved beside the first container, under its numbered name.
+        streamed = await sealAndSave(
+          app,
+          home,
+          `sample-${sizeMiB} (1).bin.hcipher`,
+          containerBytes,
+        );
+      }
       await closeApp(app.driver, service);
 
-      const row = (
-        label: string,
-        figures: { elapsed: number; above: number },
-        wait: number,
-        reference: number,
-      ) =>
+      const row = (label: string, figures: Figures, wait: number, reference: number) =>
         `${label.padEnd(34)} ${String(sizeMiB).padStart(6)} MiB` +
         `  ${((figures.elapsed - wait) / 1000).toFixed(2).padStart(7)} s` +
         `  ${((figures.elapsed - wait) / reference).toFixed(2).padStart(5)}x` +
-        `  ${(figures.above / 1e6).toFixed(0).padStart(6)} MB`;
+        `  ${(figures.above / 1e6).toFixed(0).padStart(6)} MB` +
+        `  ${((figures.shown - wait) / 1000).toFixed(2).padStart(7)} s`;
       rows.push(
         `${"hcipher encrypt".padEnd(34)} ${String(sizeMiB).padStart(6)} MiB  ${(cliEncrypt / 1000).toFixed(2).padStart(7)} s`,
         row("window: seal and save", seal, encryptWaitMs, cliEncrypt),
-        row("window: seal and save, streamed in", streamed, encryptWaitMs, cliEncrypt),
+        ...(streamed
+          ? [row("window: seal and save, streamed in", streamed, encryptWaitMs, cliEncrypt)]
+          : []),
         `${"hcipher decrypt".padEnd(34)} ${String(sizeMiB).padStart(6)} MiB  ${(cliDecrypt / 1000).toFixed(2).padStart(7)} s`,
         row("window: open and save", opened, decryptWaitMs, cliDecrypt),
       );
@@ -194,7 +215,8 @@ try {
 }
 console.log("real window (WebKitGTK under Xvfb) against hcipher, file modules, same files and run");
 console.log(
-  "operation                             size     time less wait  / hcipher  peak RSS above start",
+  "operation                             size     time less wait  / hcipher  peak RSS above start" +
+    "  result shown (less wait)",
 );
 for (const row of rows) console.log(row);
 console.log("(targets: at most 1.5x hcipher's time; at most 128 MB above the start at any size)");

@@ -138,12 +138,22 @@ async function upload(
   );
   if (!isId(answer.handle)) throw malformed(address);
   const handle = answer.handle;
-  for (let start = 0; start < file.size; start += uploadPieceBytes) {
-    signal.throwIfAborted();
+  // The window's web engine fails on a body that is backed by a file; bytes read are safe.
+  const read = async (start: number) => {
     const end = Math.min(file.size, start + uploadPieceBytes);
-    // The window's web engine fails on a body that is backed by a file; bytes read are safe.
     const piece = await file.slice(start, end).arrayBuffer();
     if (piece.byteLength !== end - start) throw fileChanged();
+    return piece;
+  };
+  // The next piece is read while one is sent: reading and sending take about as long each.
+  let next = file.size > 0 ? read(0) : null;
+  for (let start = 0; next !== null; start += uploadPieceBytes) {
+    const piece = await next;
+    const end = start + piece.byteLength;
+    next = end < file.size ? read(end) : null;
+    // A read started ahead and then abandoned must not report a failure of its own.
+    next?.catch(() => {});
+    signal.throwIfAborted();
     await post(`${address}/${handle}`, piece, signal);
     onSent(end, file.size);
   }
