@@ -32,26 +32,7 @@ class FileJobTest : public TempFolderTest {
     fs::create_directory(downloads_);
   }
 
-  // A file of `size` bytes that takes no room: holes read as zeros.
-  fs::path sparse_file(const std::string& name, std::uintmax_t size) const {
-    std::ofstream(root_ / name).close();
-    fs::resize_file(root_ / name, size);
-    return root_ / name;
-  }
-
-  static std::string read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
-
-  std::vector<std::string> downloads() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(downloads_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> downloads() const { return names_in(downloads_); }
 
   static FileJob::Progress wait_for_end(const FileJob& job) {
     for (;;) {

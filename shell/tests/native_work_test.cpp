@@ -73,19 +73,7 @@ class NativeWorkTest : public TempFolderTest {
     return handle;
   }
 
-  static std::string read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
-
-  std::vector<std::string> downloads() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(downloads_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> downloads() const { return names_in(downloads_); }
 
   fs::path downloads_;
   std::unique_ptr<NativeWork> work_;
@@ -215,10 +203,8 @@ TEST_F(NativeWorkTest, WipesEveryBodyItIsGiven) {
 }
 
 TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
-  // Holes read as zeros: large enough to still be running when dropped.
-  std::ofstream(root_ / "big.bin").close();
-  fs::resize_file(root_ / "big.bin", std::uintmax_t{4} << 30);
-  const std::string big = work_->add_file((root_ / "big.bin").string());
+  // Large enough to still be running when dropped.
+  const std::string big = work_->add_file(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string uploaded = upload("u.txt", "text/plain", "abc");
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   work_->drop_all();
@@ -228,9 +214,7 @@ TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
 }
 
 TEST_F(NativeWorkTest, ACancelledJobEndsCancelledAndADiscardedOneIsGone) {
-  std::ofstream(root_ / "big.bin").close();
-  fs::resize_file(root_ / "big.bin", std::uintmax_t{4} << 30);
-  const std::string big = work_->add_file((root_ / "big.bin").string());
+  const std::string big = work_->add_file(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
   json state;

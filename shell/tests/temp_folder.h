@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hc {
 
@@ -25,6 +29,28 @@ class TempFolderTest : public testing::Test {
     const std::filesystem::path path = root_ / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
+  }
+
+  // A file of `size` bytes in the folder that takes no room: holes read as zeros.
+  std::filesystem::path sparse_file(std::string_view name, std::uintmax_t size) const {
+    std::ofstream(root_ / name).close();
+    std::filesystem::resize_file(root_ / name, size);
+    return root_ / name;
+  }
+
+  static std::string read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  // The names in `folder`, hidden ones included, sorted.
+  static std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::filesystem::path root_;
