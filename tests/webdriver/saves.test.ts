@@ -65,10 +65,11 @@ test("a window killed while saving leaves a private folder that the next window 
   const held = join(downloads, heldName);
   await mkdir(held, { mode: 0o700 });
   await writeFile(join(held, "file"), "another window's save");
-  // The lock lives as long as the process that holds the folder open, which the test ends.
+  // The lock lives as long as the process that holds the folder open, which the test ends. It
+  // waits for the lock: the test's own tries hold it for a moment.
   const holder = spawn(
     "sh",
-    ["-c", 'exec 9<"$1"; flock --nonblock 9 && exec sleep 600', "sh", held],
+    ["-c", 'exec 9<"$1"; flock 9 && exec sleep 600', "sh", held],
     { stdio: "ignore" },
   );
   try {
