@@ -1,6 +1,6 @@
 import { readFile } from "node:fs/promises";
 import { describe, expect, test } from "vitest";
-import { appBinary, showsThePage, waitFor, type RunningApp } from "./harness";
+import { appBinary, shareOfPixels, showsThePage, waitFor, type RunningApp } from "./harness";
 import { useAppSession } from "./session";
 
 const title = "Harbor Cipher";
@@ -41,6 +41,29 @@ describe("the main window", () => {
       return geometry.width < screen.width ? geometry : undefined;
     });
     expect([restored.width, restored.height]).toEqual([1100, 720]);
+  });
+
+  test("shows the page's dark ground from its first frame until the page paints, never white", async () => {
+    const { screen } = session;
+    session.launch({ home: await session.newHome() });
+    // The screen below where the menu bar is, frame after frame, from before the window maps.
+    const below = { x: 0, y: 60, width: screen.width, height: screen.height - 60 };
+    const whiteFrames: number[] = [];
+    let frames = 0;
+    await waitFor(
+      "the page to paint",
+      async () => {
+        const shot = await screen.screenshot();
+        frames++;
+        if (shareOfPixels(shot, (r, g, b) => r > 200 && g > 200 && b > 200, below) > 0.5) {
+          whiteFrames.push(frames);
+        }
+        return showsThePage(shot, below) ? true : undefined;
+      },
+      30_000,
+      0,
+    );
+    expect(whiteFrames).toEqual([]);
   });
 
   test("About in the application menu opens the About panel", async () => {

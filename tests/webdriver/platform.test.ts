@@ -1,4 +1,6 @@
+import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
+import { shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
 import { useDrivenSession } from "./drivenSession";
 
@@ -82,5 +84,53 @@ test("a navigation away from the application is refused and the workspace keeps 
   } finally {
     await elsewhere.close();
   }
+  await session.closeApp(app, service);
+});
+
+test("the page's menu offers editing in a text field and nothing elsewhere, and no key reloads", async () => {
+  const { service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { screen } = session;
+  const window = await screen.waitForWindow("Harbor Cipher");
+  const frame = await screen.windowGeometry(window);
+  const innerHeight = (await app.driver.executeScript("return innerHeight")) as number;
+  const top = frame.y + frame.height - innerHeight;
+  await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
+
+  /** Whether a menu, a light box under the pointer, shows after a right click at (x, y). */
+  async function menuAt(x: number, y: number): Promise<boolean> {
+    await screen.click(window, x - frame.x, y - frame.y, 3);
+    const box = { x: x + 4, y: y + 4, width: 60, height: 40 };
+    const shown = await waitFor(
+      "a menu",
+      async () =>
+        shareOfPixels(await screen.screenshot(), (r, g, b) => r + g + b > 600, box) > 0.5
+          ? true
+          : undefined,
+      3_000,
+      100,
+    ).catch(() => false);
+    await screen.pressKeys(window, "Escape");
+    return shown;
+  }
+
+  // The field, and the space between two panels, in screen coordinates.
+  const field = await (await app.field("PLAINTEXT TO ENCRYPT")).getRect();
+  expect(
+    await menuAt(Math.round(frame.x + field.x + 40), Math.round(top + field.y + field.height / 2)),
+  ).toBe(true);
+  const logs = await app.driver.findElement(By.css("[aria-label='Engine Logs Console']")).getRect();
+  expect(await menuAt(Math.round(frame.x + logs.x - 10), Math.round(top + logs.y + 40))).toBe(
+    false,
+  );
+
+  // A browser's reload keys throw away nothing.
+  for (const keys of ["F5", "ctrl+r", "ctrl+shift+r", "shift+F5"]) {
+    await screen.pressKeys(window, keys);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
+    "draft that must survive",
+  );
   await session.closeApp(app, service);
 });

@@ -13,6 +13,7 @@ ApplicationContext build_application_context() {
       .main_window = {.label = "main",
                       .page = "index.html",
                       .title = "Harbor Cipher",
+                      .ground = "#0c0e1a",
                       .content_width = 1100,
                       .content_height = 720,
                       .maximized = true,

@@ -16,8 +16,9 @@ struct ApplicationIdentity {
 
 struct MainWindowSettings {
   std::string_view label;
-  std::string_view page;   // relative to the application origin
-  std::string_view title;  // stays fixed: the page's own title never replaces it
+  std::string_view page;    // relative to the application origin
+  std::string_view title;   // stays fixed: the page's own title never replaces it
+  std::string_view ground;  // the page's background colour, shown until the page has painted
   int content_width;
   int content_height;
   bool maximized;

@@ -1,10 +1,12 @@
 #include "gtk/main_window.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/app_origin.h"
 #include "core/navigation_rule.h"
 #include "gtk/automation.h"
+#include "gtk/context_menu.h"
 #include "gtk/file_chooser.h"
 #include "gtk/file_drops.h"
 #include "gtk/rendering_probe.h"
@@ -142,11 +144,30 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    const_cast<MainWindowSettings*>(&context.main_window));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  offer_editing_menu_only(view);
   use_system_file_chooser(view, files);
   accept_file_drops(view, files);
   files.view = view;
   hand_view_to_automation(view);
   return view;
+}
+
+// The window and the web view show the page's own dark ground from their first frame, instead of
+// white until the page has painted.
+void show_ground(GtkWindow* window, WebKitWebView* view, std::string_view label,
+                 std::string_view ground) {
+  const std::string colour(ground);
+  GdkRGBA rgba;
+  if (!gdk_rgba_parse(&rgba, colour.c_str())) return;
+  webkit_web_view_set_background_color(view, &rgba);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  // By the window's name: the dialogs over it keep the desktop's look.
+  const std::string css = "window#" + std::string(label) + " { background-color: " + colour + "; }";
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1);
+  gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)),
+                                             GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
 }
 
 }  // namespace
@@ -164,6 +185,7 @@ WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& c
   add_window_actions(window);
 
   WebKitWebView* view = create_web_view(context, session, files);
+  show_ground(window, view, settings.label, settings.ground);
   gtk_window_set_child(window, GTK_WIDGET(view));
   if (settings.maximized) gtk_window_maximize(window);
   if (settings.full_screen) gtk_window_fullscreen(window);

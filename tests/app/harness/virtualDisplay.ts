@@ -41,8 +41,8 @@ export interface VirtualDisplay {
   pressKeys(windowId: string, keys: string): Promise<void>;
   /** Focuses the window and types `text`. */
   typeText(windowId: string, text: string): Promise<void>;
-  /** Clicks the left button at a point given relative to the window's content. */
-  click(windowId: string, x: number, y: number): Promise<void>;
+  /** Clicks a button (the left one unless told) at a point relative to the window's content. */
+  click(windowId: string, x: number, y: number, button?: 1 | 3): Promise<void>;
   /**
    * Drags with the left button held from one point of the screen to another, in small steps as
    * a hand moves, so that the program under the pointer sees the drag come and go.
@@ -191,9 +191,9 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
       await x("xdotool", "windowactivate", "--sync", windowId);
       await x("xdotool", "type", "--delay", "20", text);
     },
-    click: async (windowId, left, top) => {
+    click: async (windowId, left, top, button = 1) => {
       await x("xdotool", "mousemove", "--sync", "--window", windowId, String(left), String(top));
-      await x("xdotool", "click", "1");
+      await x("xdotool", "click", String(button));
     },
     drag: async (from, to) => {
       const pause = () => new Promise((resolve) => setTimeout(resolve, 100));
