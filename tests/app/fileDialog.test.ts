@@ -1,5 +1,5 @@
 import { randomBytes } from "node:crypto";
-import { readFile, writeFile } from "node:fs/promises";
+import { readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
 import { hcipher } from "../hcipher/hcipher";
@@ -185,4 +185,29 @@ test("a file chosen in the system dialog is sealed and opened byte for byte, bot
   await clickCyanButton(opening.window, resultColumn);
   expect((await home.waitForDownload("notes.txt")).equals(notes)).toBe(true);
   expect(await readFile(join(home.home, "notes.txt"))).toEqual(notes);
+  await opening.app.stop();
+
+  // Nothing of the session stays in the home's caches and data, the desktop's recently-used
+  // files and the web engine's stores included: no chosen name, no password, no content.
+  const traces = [
+    Buffer.from("ledger.bin"),
+    Buffer.from("notes.txt"),
+    Buffer.from(password),
+    original.subarray(1000, 1032),
+    notes.subarray(0, 16),
+  ];
+  for (const kept of [".cache", ".local/share"]) {
+    for (const file of await filesUnder(join(home.home, kept))) {
+      const content = await readFile(file);
+      expect(traces.filter((trace) => content.includes(trace)).map(String), file).toEqual([]);
+    }
+  }
 });
+
+/** Every regular file below `folder`, none when it is missing. */
+async function filesUnder(folder: string): Promise<string[]> {
+  const entries = await readdir(folder, { recursive: true, withFileTypes: true }).catch(() => []);
+  return entries
+    .filter((entry) => entry.isFile())
+    .map((entry) => join(entry.parentPath, entry.name));
+}

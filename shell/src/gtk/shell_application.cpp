@@ -34,7 +34,12 @@ WebKitNetworkSession* persistent_session(const ApplicationIdentity& identity) {
   return session;
 }
 
-void on_startup(GtkApplication* app, ShellState* state) { install_app_menu(app, *state->context); }
+void on_startup(GtkApplication* app, ShellState* state) {
+  install_app_menu(app, *state->context);
+  // The file dialog would list every chosen file in the desktop's recently-used files, a record
+  // of what was encrypted and decrypted that outlives the window.
+  g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+}
 
 // One window for the life of the process: opened the first time, brought up every other time.
 void show_window(GtkApplication* app, ShellState* state) {
