@@ -23,6 +23,15 @@ describe("usage", () => {
     expect(run.stderr).not.toBe("");
   });
 
+  it.each([
+    [["frobnicate"], 'Unknown command "frobnicate". Run with --help for the commands.\n'],
+    [["encrypts", "a.txt"], 'Unknown command "encrypts". Run with --help for the commands.\n'],
+    [[], "A subcommand is required\nRun with --help for more information.\n"],
+  ])("%j is answered by what is wrong", (args, message) => {
+    const run = hcipher(args, { cwd: newFolder() });
+    expect([run.status, run.stderr]).toEqual([2, message]);
+  });
+
   it("--help names every command and exits 0", () => {
     const run = hcipher(["--help"], { cwd: newFolder() });
     expect(run.status).toBe(0);

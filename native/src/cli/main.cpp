@@ -80,6 +80,12 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    // A word where the command goes that names none: said so, rather than that one is missing.
+    if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+      hc::tell("Unknown command \"" + std::string(argv[1]) +
+               "\". Run with --help for the commands.");
+      return kUsage;
+    }
     // A wrong argument is repeated in the message, and may be a file name of anyone's choosing.
     std::ostringstream message;
     const int status = app.exit(error, std::cout, message);
