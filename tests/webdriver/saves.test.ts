@@ -67,11 +67,9 @@ test("a window killed while saving leaves a private folder that the next window 
   await writeFile(join(held, "file"), "another window's save");
   // The lock lives as long as the process that holds the folder open, which the test ends. It
   // waits for the lock: the test's own tries hold it for a moment.
-  const holder = spawn(
-    "sh",
-    ["-c", 'exec 9<"$1"; flock 9 && exec sleep 600', "sh", held],
-    { stdio: "ignore" },
-  );
+  const holder = spawn("sh", ["-c", 'exec 9<"$1"; flock 9 && exec sleep 600', "sh", held], {
+    stdio: "ignore",
+  });
   try {
     await waitFor("the other window's lock", () =>
       exec("flock", ["--nonblock", held, "true"]).then(
