@@ -39,12 +39,10 @@ void answer_poll(NativeFiles& files, WebKitURISchemeRequest* request) {
   });
 }
 
-void answer_with(WebKitURISchemeRequest* request, const NativeAnswer& answer) {
-  if (answer.json.empty()) {
-    answer_empty(request, answer.status);
-  } else {
-    finish_scheme_request(request, answer.status, headers_with("application/json"), answer.json);
-  }
+// A JSON answer, or an empty one.
+AssetResponse response_of(NativeAnswer answer) {
+  if (answer.json.empty()) return {answer.status, headers_with(std::nullopt), {}};
+  return {answer.status, headers_with("application/json"), std::move(answer.json)};
 }
 
 // The request's body, read whole: a password, a small JSON text, or one piece of an upload.
@@ -64,35 +62,19 @@ std::string body_of(WebKitURISchemeRequest* request) {
   return body;
 }
 
-void delete_answer(gpointer answer) { delete static_cast<NativeAnswer*>(answer); }
-
-void run_deferred(GTask* task, gpointer, gpointer deferred, GCancellable*) {
-  g_task_return_pointer(task, new NativeAnswer((*static_cast<DeferredAnswer*>(deferred))()),
-                        delete_answer);
-}
-
-void on_deferred_answered(GObject*, GAsyncResult* result, gpointer request_data) {
-  auto* request = WEBKIT_URI_SCHEME_REQUEST(request_data);
-  const std::unique_ptr<NativeAnswer> answer(
-      static_cast<NativeAnswer*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
-  answer_with(request, *answer);
-  g_object_unref(request);
-}
-
 void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const NativeRoute& route) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   std::string body = body_of(request);
   auto answer = work.answer(route, method != nullptr ? method : "GET", body);
   if (auto* now = std::get_if<NativeAnswer>(&answer)) {
-    answer_with(request, *now);
+    AssetResponse response = response_of(std::move(*now));
+    finish_scheme_request(request, response.status, response.headers, std::move(response.body));
     return;
   }
   // Disk work runs on a pool thread, so the window stays responsive while it writes.
-  GTask* task = g_task_new(nullptr, nullptr, on_deferred_answered, g_object_ref(request));
-  g_task_set_task_data(task, new DeferredAnswer(std::move(std::get<DeferredAnswer>(answer))),
-                       [](gpointer deferred) { delete static_cast<DeferredAnswer*>(deferred); });
-  g_task_run_in_thread(task, run_deferred);
-  g_object_unref(task);
+  finish_scheme_request_in_pool(request, [deferred = std::move(std::get<DeferredAnswer>(answer))] {
+    return response_of(deferred());
+  });
 }
 
 }  // namespace

@@ -2,10 +2,31 @@
 
 #include <libsoup/soup.h>
 
+#include <memory>
+#include <utility>
+
 namespace hc {
 namespace {
 
 void delete_body(gpointer body) { delete static_cast<std::string*>(body); }
+
+using PoolAnswer = std::function<AssetResponse()>;
+
+void delete_answer(gpointer answer) { delete static_cast<PoolAnswer*>(answer); }
+void delete_response(gpointer response) { delete static_cast<AssetResponse*>(response); }
+
+void answer_in_pool(GTask* task, gpointer, gpointer answer, GCancellable*) {
+  g_task_return_pointer(task, new AssetResponse((*static_cast<PoolAnswer*>(answer))()),
+                        delete_response);
+}
+
+void on_answered_in_pool(GObject*, GAsyncResult* result, gpointer request_data) {
+  auto* request = WEBKIT_URI_SCHEME_REQUEST(request_data);
+  std::unique_ptr<AssetResponse> answer(
+      static_cast<AssetResponse*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  finish_scheme_request(request, answer->status, answer->headers, std::move(answer->body));
+  g_object_unref(request);
+}
 
 }  // namespace
 
@@ -34,6 +55,14 @@ void finish_scheme_request(WebKitURISchemeRequest* request, int status,
                         static_cast<gint64>(g_bytes_get_size(bytes)));
   g_object_unref(stream);
   g_bytes_unref(bytes);
+}
+
+void finish_scheme_request_in_pool(WebKitURISchemeRequest* request,
+                                   std::function<AssetResponse()> answer) {
+  GTask* task = g_task_new(nullptr, nullptr, on_answered_in_pool, g_object_ref(request));
+  g_task_set_task_data(task, new PoolAnswer(std::move(answer)), delete_answer);
+  g_task_run_in_thread(task, answer_in_pool);
+  g_object_unref(task);
 }
 
 }  // namespace hc
