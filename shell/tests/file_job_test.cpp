@@ -24,16 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using State = FileJob::State;
 
-class FileJobTest : public TempFolderTest {
+class FileJobTest : public DownloadFolderTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    downloads_ = root_ / "Downloads";
-    fs::create_directory(downloads_);
-  }
-
-  std::vector<std::string> downloads() const { return names_in(downloads_); }
-
   static FileJob::Progress wait_for_end(const FileJob& job) {
     for (;;) {
       const FileJob::Progress progress = job.progress();
@@ -41,8 +33,6 @@ class FileJobTest : public TempFolderTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
-
-  fs::path downloads_;
 };
 
 std::string content_of(std::size_t size) {

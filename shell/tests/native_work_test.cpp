@@ -23,17 +23,15 @@ using nlohmann::json;
 
 constexpr char kUnknown[] = "00112233445566778899aabbccddeeff";
 
-class NativeWorkTest : public TempFolderTest {
+class NativeWorkTest : public DownloadFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    downloads_ = root_ / "Downloads";
-    fs::create_directory(downloads_);
+    DownloadFolderTest::SetUp();
     work_ = std::make_unique<NativeWork>(downloads_);
   }
   void TearDown() override {
     work_.reset();
-    TempFolderTest::TearDown();
+    DownloadFolderTest::TearDown();
   }
 
   // Asks as the page does, running deferred work at once as the window's pool would.
@@ -73,9 +71,6 @@ class NativeWorkTest : public TempFolderTest {
     return handle;
   }
 
-  std::vector<std::string> downloads() const { return names_in(downloads_); }
-
-  fs::path downloads_;
   std::unique_ptr<NativeWork> work_;
 };
 

@@ -56,4 +56,18 @@ class TempFolderTest : public testing::Test {
   std::filesystem::path root_;
 };
 
+// A fresh folder with a download folder inside it, where results are written and saved.
+class DownloadFolderTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    downloads_ = root_ / "Downloads";
+    std::filesystem::create_directory(downloads_);
+  }
+
+  std::vector<std::string> downloads() const { return names_in(downloads_); }
+
+  std::filesystem::path downloads_;
+};
+
 }  // namespace hc
