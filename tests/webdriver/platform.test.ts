@@ -1,6 +1,6 @@
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { shareOfPixels, waitFor } from "../app/harness";
+import { dragSourceBinary, launchApp, shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
 import { useDrivenSession } from "./drivenSession";
 
@@ -132,5 +132,40 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
   expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
     "draft that must survive",
   );
+  await session.closeApp(app, service);
+});
+
+test("the endless decorations hold still while another window is in front", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { screen } = session;
+  const window = await screen.waitForWindow("Harbor Cipher");
+  const states = async () =>
+    (await app.driver.executeScript(`
+      return [...document.querySelectorAll(".animate-bounce, .animate-pulse")]
+        .flatMap((element) => element.getAnimations().map((animation) => animation.playState));
+    `)) as string[];
+  const settlesAt = (state: string) =>
+    waitFor(`the decorations ${state}`, async () => {
+      const now = await states();
+      return now.length > 0 && now.every((each) => each === state) ? true : undefined;
+    });
+  await settlesAt("running");
+
+  // Another program's window takes the focus, as a click on it would.
+  const cover = launchApp({
+    binary: dragSourceBinary,
+    args: [home.downloads],
+    home,
+    display: screen.display,
+  });
+  try {
+    await screen.waitForWindow("Drag Source");
+    await settlesAt("paused");
+    await screen.pressKeys(window, "Tab");
+    await settlesAt("running");
+  } finally {
+    await cover.stop();
+  }
   await session.closeApp(app, service);
 });
