@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -105,6 +106,30 @@ TEST(CompiledContext, MainWindowOpensTheEntryPageMaximized) {
   EXPECT_NE(root.body.find("<script type=\"module\""), std::string::npos);
   EXPECT_TRUE(context().web_view.script);
   EXPECT_FALSE(context().web_view.developer_tools);
+}
+
+// The About panel shows the logo larger than the window icon, more so on a dense screen: the
+// largest icon, compiled in unchanged, stays sharp there.
+TEST(CompiledContext, LogoIsTheLargestIconAsItsPng) {
+  const std::span<const std::uint8_t> logo = context().logo;
+  const std::string file = read_file(HC_LOGO);
+  EXPECT_TRUE(std::equal(logo.begin(), logo.end(), file.begin(), file.end(),
+                         [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+  // The image header's width and height, big-endian after the signature and the chunk's head.
+  ASSERT_GT(logo.size(), 24U);
+  const auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{logo[at]} << 24) | (std::uint32_t{logo[at + 1]} << 16) |
+           (std::uint32_t{logo[at + 2]} << 8) | logo[at + 3];
+  };
+  std::uint32_t largest = 0;
+  const fs::path sizes = fs::path(HC_LOGO).parent_path().parent_path().parent_path();
+  for (const fs::directory_entry& size : fs::directory_iterator(sizes)) {
+    const std::string name = size.path().filename().string();
+    if (name != "scalable")
+      largest = std::max(largest, static_cast<std::uint32_t>(std::stoul(name)));
+  }
+  EXPECT_EQ(be32(16), largest);
+  EXPECT_EQ(be32(20), largest);
 }
 
 TEST(CompiledContext, IconIsTheGeneratedOpaqueCrystalOnNavy) {

@@ -17,6 +17,7 @@ ApplicationContext small_context() {
       .web_view = {},
       .assets = AssetTable({}),
       .icon = {},
+      .logo = {},
   };
 }
 

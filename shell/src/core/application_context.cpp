@@ -22,6 +22,7 @@ ApplicationContext build_application_context() {
       .web_view = {.script = true, .developer_tools = false},
       .assets = AssetTable(generated_asset_entries()),
       .icon = {.width = kWindowIconSize, .height = kWindowIconSize, .rgba = kWindowIconRgba},
+      .logo = kLogo,
   };
 }
 

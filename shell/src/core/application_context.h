@@ -45,6 +45,8 @@ struct ApplicationContext {
   WebViewSettings web_view;
   AssetTable assets;
   WindowIcon icon;
+  // The largest application icon as a PNG.
+  std::span<const std::uint8_t> logo;
 };
 
 // Builds the context from what the build compiled into this program.

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "gtk/window_icon_texture.h"
-
 namespace hc {
 namespace {
 
@@ -52,9 +50,13 @@ void show_about(GSimpleAction*, GVariant*, gpointer data) {
   GtkAboutDialog* dialog = GTK_ABOUT_DIALOG(about);
   gtk_about_dialog_set_program_name(dialog, std::string(context->identity.product_name).c_str());
   gtk_about_dialog_set_version(dialog, std::string(context->identity.version).c_str());
-  GdkTexture* logo = window_icon_texture(context->icon);
-  gtk_about_dialog_set_logo(dialog, GDK_PAINTABLE(logo));
-  g_object_unref(logo);
+  // The largest icon, scaled down by the panel: the window icon would be scaled up, blurred.
+  GBytes* png = g_bytes_new_static(context->logo.data(), context->logo.size());
+  if (GdkTexture* logo = gdk_texture_new_from_bytes(png, nullptr)) {
+    gtk_about_dialog_set_logo(dialog, GDK_PAINTABLE(logo));
+    g_object_unref(logo);
+  }
+  g_bytes_unref(png);
   if (GtkWindow* parent = gtk_application_get_active_window(this_application())) {
     gtk_window_set_transient_for(GTK_WINDOW(about), parent);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(about), TRUE);
