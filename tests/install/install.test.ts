@@ -173,6 +173,9 @@ describe("the Debian package", () => {
     await run("dpkg-deb", ["-x", deb, unpacked], env);
     expect(await readdir(unpacked)).toEqual(["usr"]);
     expect(await filesUnder(join(unpacked, "usr"))).toEqual(expectedFiles);
+    expect(await readFile(join(unpacked, "usr/share/doc/harbor-cipher/copyright"))).toEqual(
+      await readFile(join(root, "packaging/copyright")),
+    );
   });
 
   test("depends on the web engine and OpenSSL, and describes itself", async () => {
