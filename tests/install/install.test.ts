@@ -19,8 +19,9 @@ const expectedFiles = [
   `share/applications/${id}.desktop`,
   `share/metainfo/${id}.metainfo.xml`,
   `share/mime/packages/${id}.xml`,
-  "share/man/man1/harbor-cipher.1",
-  "share/man/man1/hcipher.1",
+  "share/man/man1/harbor-cipher.1.gz",
+  "share/man/man1/hcipher.1.gz",
+  "share/doc/harbor-cipher/changelog.gz",
   "share/doc/harbor-cipher/copyright",
   `${theme}/scalable/apps/${id}.svg`,
   `${theme}/scalable/mimetypes/application-x-harbor-cipher.svg`,
@@ -166,6 +167,12 @@ describe("the Debian package", () => {
     const metainfo = (await readFile(installed(`share/metainfo/${id}.metainfo.xml`))).toString();
     const version = metainfo.match(/<release version="([^"]+)"/)?.[1];
     deb = join(out, `harbor-cipher_${version}_${arch}.deb`);
+  });
+
+  // Debian's own checks of a binary package, at every level up to warnings.
+  test("passes lintian without errors or warnings", async () => {
+    const report = (await run("lintian", ["--fail-on", "none", deb], env)).toString();
+    expect(report).not.toMatch(/^[EW]: /m);
   });
 
   test("unpacks into the same tree as the install", async () => {
