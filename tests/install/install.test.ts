@@ -61,8 +61,9 @@ describe("an install into a temporary DESTDIR", () => {
     expect(await filesUnder(staged)).toEqual(expectedFiles);
   });
 
-  test("its desktop entry and AppStream metadata validate without warnings", async () => {
-    await run("desktop-file-validate", [installed(`share/applications/${id}.desktop`)], env);
+  test("its desktop entry and AppStream metadata validate without a remark", async () => {
+    const entry = installed(`share/applications/${id}.desktop`);
+    expect((await run("desktop-file-validate", [entry], env)).toString()).toBe("");
     const report = (
       await run(
         "appstreamcli",
