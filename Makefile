@@ -26,7 +26,7 @@ APT_PACKAGES := \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon procps fonts-dejavu-core \
   openbox wmctrl \
   chromium webkit2gtk-driver \
-  dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin
+  dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian
 
 # Only the benchmark compares hcipher with these.
 BENCH_PACKAGES := age gnupg openssl time

@@ -1,6 +1,7 @@
 import { cp, mkdir, mkdtemp, readdir, readFile, rename, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, relative, resolve } from "node:path";
+import { gunzipSync } from "node:zlib";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { run } from "../app/harness/run";
 import { useAppSession } from "../app/session";
@@ -9,6 +10,10 @@ const root = resolve(import.meta.dirname, "../..");
 const build = join(root, "build");
 const id = "app.harbor.harborcipher";
 const env = { PATH: process.env.PATH ?? "/usr/bin:/bin", LANG: "C.UTF-8" };
+// The one version: CMake's project() sets it, and whatever else states one follows.
+const version = (await readFile(join(root, "CMakeLists.txt")))
+  .toString()
+  .match(/^project\(\w+ VERSION (\d+\.\d+\.\d+)\b/m)?.[1];
 
 // Everything a user's system gets, relative to the prefix /usr.
 const theme = "share/icons/hicolor";
@@ -19,8 +24,9 @@ const expectedFiles = [
   `share/applications/${id}.desktop`,
   `share/metainfo/${id}.metainfo.xml`,
   `share/mime/packages/${id}.xml`,
-  "share/man/man1/harbor-cipher.1",
-  "share/man/man1/hcipher.1",
+  "share/man/man1/harbor-cipher.1.gz",
+  "share/man/man1/hcipher.1.gz",
+  "share/doc/harbor-cipher/changelog.gz",
   "share/doc/harbor-cipher/copyright",
   `${theme}/scalable/apps/${id}.svg`,
   `${theme}/scalable/mimetypes/application-x-harbor-cipher.svg`,
@@ -60,8 +66,9 @@ describe("an install into a temporary DESTDIR", () => {
     expect(await filesUnder(staged)).toEqual(expectedFiles);
   });
 
-  test("its desktop entry and AppStream metadata validate without warnings", async () => {
-    await run("desktop-file-validate", [installed(`share/applications/${id}.desktop`)], env);
+  test("its desktop entry and AppStream metadata validate without a remark", async () => {
+    const entry = installed(`share/applications/${id}.desktop`);
+    expect((await run("desktop-file-validate", [entry], env)).toString()).toBe("");
     const report = (
       await run(
         "appstreamcli",
@@ -158,14 +165,42 @@ describe("the installed window", () => {
 });
 
 describe("the Debian package", () => {
+  let out: string;
+  let arch: string;
   let deb: string;
   beforeAll(async () => {
-    const out = join(work, "package");
+    out = join(work, "package");
     await run("cpack", ["--config", join(build, "CPackConfig.cmake"), "-B", out], env);
-    const arch = (await run("dpkg", ["--print-architecture"], env)).toString().trim();
-    const metainfo = (await readFile(installed(`share/metainfo/${id}.metainfo.xml`))).toString();
-    const version = metainfo.match(/<release version="([^"]+)"/)?.[1];
+    arch = (await run("dpkg", ["--print-architecture"], env)).toString().trim();
     deb = join(out, `harbor-cipher_${version}_${arch}.deb`);
+  });
+
+  // The window's compiled-in version is checked by the shell's own tests.
+  test("carries the project's version in its name and in everything that states one", async () => {
+    expect(version).toBeDefined();
+    expect((await readdir(out)).filter((name) => name.endsWith(".deb"))).toEqual([
+      `harbor-cipher_${version}_${arch}.deb`,
+    ]);
+    expect((await run("dpkg-deb", ["--field", deb, "Version"], env)).toString().trim()).toBe(
+      version,
+    );
+    expect((await run(installed("bin/hcipher"), ["--version"], env)).toString()).toBe(
+      `hcipher ${version}\n`,
+    );
+    // The newest release comes first, in the store's metadata and in the changelog.
+    const metainfo = (await readFile(installed(`share/metainfo/${id}.metainfo.xml`))).toString();
+    expect(metainfo.match(/<release version="([^"]+)"/)?.[1]).toBe(version);
+    const changelog = gunzipSync(await readFile(installed("share/doc/harbor-cipher/changelog.gz")));
+    expect(changelog.toString().match(/^harbor-cipher \(([^)]+)\)/)?.[1]).toBe(version);
+    expect(JSON.parse((await readFile(join(root, "package.json"))).toString()).version).toBe(
+      version,
+    );
+  });
+
+  // Debian's own checks of a binary package, at every level up to warnings.
+  test("passes lintian without errors or warnings", async () => {
+    const report = (await run("lintian", ["--fail-on", "none", deb], env)).toString();
+    expect(report).not.toMatch(/^[EW]: /m);
   });
 
   test("unpacks into the same tree as the install", async () => {
@@ -173,6 +208,9 @@ describe("the Debian package", () => {
     await run("dpkg-deb", ["-x", deb, unpacked], env);
     expect(await readdir(unpacked)).toEqual(["usr"]);
     expect(await filesUnder(join(unpacked, "usr"))).toEqual(expectedFiles);
+    expect(await readFile(join(unpacked, "usr/share/doc/harbor-cipher/copyright"))).toEqual(
+      await readFile(join(root, "packaging/copyright")),
+    );
   });
 
   test("depends on the web engine and OpenSSL, and describes itself", async () => {

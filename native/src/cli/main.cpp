@@ -11,6 +11,7 @@
 #include "cli/interrupt_cleanup.h"
 #include "cli/terminal_text.h"
 #include "harbor/password_generator.h"
+#include "project_version.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int run(int argc, char** argv) {
       "containers and text blocks of Harbor Cipher.\nThe password is asked on the terminal "
       "unless --passphrase-file or --passphrase-fd gives it; it is never an argument.",
       "hcipher"};
-  app.set_version_flag("--version", "hcipher 1.0.0");
+  app.set_version_flag("--version", "hcipher " + std::string(hc::kProjectVersion));
   app.require_subcommand(1, 1);
   app.footer(
       "Examples:\n"

@@ -2,13 +2,14 @@
 
 #include "core/generated_assets.h"
 #include "core/window_icon.h"
+#include "project_version.h"
 
 namespace hc {
 
 ApplicationContext build_application_context() {
   return ApplicationContext{
       .identity = {.product_name = "HarborCipher",
-                   .version = "0.1.0",
+                   .version = kProjectVersion,
                    .identifier = "app.harbor.harborcipher"},
       .main_window = {.label = "main",
                       .page = "index.html",
