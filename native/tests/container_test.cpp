@@ -28,7 +28,7 @@ struct Opened {
 Opened open(std::string container, std::string_view password, std::size_t piece = SIZE_MAX) {
   MemorySource source(std::move(container), piece);
   MemorySink content;
-  StoredMetadata metadata = read_container(source, password, content);
+  StoredMetadata metadata = open_container(source, password, content);
   return {std::move(metadata), std::move(content.bytes_)};
 }
 
@@ -45,7 +45,7 @@ std::string seal(std::string_view content, const ContainerMetadata& metadata,
                  std::string_view password) {
   MemorySource source{std::string(content), 1000};
   MemorySink out;
-  write_container(source, metadata, password, out);
+  seal_container(source, metadata, password, out);
   return out.bytes_;
 }
 

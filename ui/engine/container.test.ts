@@ -8,7 +8,7 @@ import {
   encryptFileToContainer,
   FORMAT_VERSION,
   HEADER_LENGTH,
-  openContainerBytes,
+  openContainer,
   readFileToSeal,
   sealInnerPlaintext,
   SIGNATURE,
@@ -303,7 +303,7 @@ describe("the bytes handed to the platform", () => {
 
     const container = new Uint8Array(Buffer.concat([header, body]));
     const openedGiven = recordGivenUp("decrypt");
-    const opened = await openContainerBytes(container, PASSWORD);
+    const opened = await openContainer(container, PASSWORD);
     expect(openedGiven).toHaveLength(1);
     expect(openedGiven[0]).toBe(container.buffer);
     expect([...opened.content]).toEqual([5, 6, 7]);

@@ -114,15 +114,32 @@ export function encodeContainerMetadata(metadata: ContainerMetadata): Uint8Array
 
 /** Opens a container into a Blob of the restored file. */
 export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
-  const { content, ...metadata } = await openContainerBytes(await readContainer(file), password);
+  const { content, ...metadata } = await openContainer(await readContainer(file), password);
   // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
   // type holds anything outside printable ASCII.
   return { fileBlob: new Blob([content], { type: metadata.mimeType ?? "" }), ...metadata };
 }
 
-/** Reads a container file whole, to be opened by `openContainerBytes`. */
+/** Reads a container file whole, to be opened by `openContainer`. */
 export function readContainer(file: Blob, onProgress?: ReadProgress) {
   return readBlobInto(file, new Uint8Array(file.size), 0, onProgress);
+}
+
+/**
+ * Checks the header (or as much of a file as there is, when it is shorter) without any key
+ * derivation: too small, another signature or another version throws.
+ */
+export function checkContainerHeader(header: Uint8Array): void {
+  if (header.length < HEADER_LENGTH) throw new EngineError("too-small", TOO_SMALL);
+  for (let i = 0; i < SIGNATURE.length; i++) {
+    if (header[i] !== SIGNATURE.charCodeAt(i)) {
+      throw new EngineError("bad-signature", BAD_SIGNATURE);
+    }
+  }
+  const version = header[VERSION_OFFSET]!;
+  if (version !== FORMAT_VERSION) {
+    throw new EngineError("unsupported-version", `Unsupported file version: ${version}`);
+  }
 }
 
 /**
@@ -130,20 +147,11 @@ export function readContainer(file: Blob, onProgress?: ReadProgress) {
  * The container's buffer is given up once a key is derived; the result holds views into the
  * opened plaintext, and nothing refers to the container any more.
  */
-export async function openContainerBytes(
+export async function openContainer(
   container: Uint8Array<ArrayBuffer>,
   password: string,
 ): Promise<OpenedFile> {
-  if (container.length < HEADER_LENGTH) throw new EngineError("too-small", TOO_SMALL);
-  for (let i = 0; i < SIGNATURE.length; i++) {
-    if (container[i] !== SIGNATURE.charCodeAt(i)) {
-      throw new EngineError("bad-signature", BAD_SIGNATURE);
-    }
-  }
-  const version = container[VERSION_OFFSET];
-  if (version !== FORMAT_VERSION) {
-    throw new EngineError("unsupported-version", `Unsupported file version: ${version}`);
-  }
+  checkContainerHeader(container);
   const inner = await openWithPassword(
     password,
     container.subarray(SALT_OFFSET, IV_OFFSET),

@@ -10,6 +10,7 @@ export {
   type ArmoredTextBlock,
 } from "./textBlock";
 export {
+  checkContainerHeader,
   CONTAINER_TYPE,
   decryptContainer,
   DEFAULT_CONTENT_TYPE,
@@ -19,7 +20,7 @@ export {
   HEADER_LENGTH,
   IV_OFFSET,
   METADATA_LENGTH_BYTES,
-  openContainerBytes,
+  openContainer,
   readContainer,
   readFileToSeal,
   SALT_OFFSET,

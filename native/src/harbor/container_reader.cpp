@@ -26,7 +26,7 @@ class InnerPlaintext {
   explicit InnerPlaintext(ByteSink& content) : content_(content) {}
 
   void take(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && seen_ < kLengthBytes) {
+    while (!bytes.empty() && seen_ < kMetadataLengthBytes) {
       length_ = (length_ << 8) | bytes.front();
       bytes = bytes.subspan(1);
       ++seen_;
@@ -41,7 +41,8 @@ class InnerPlaintext {
 
   // Called once the tag has verified.
   StoredMetadata finish() const {
-    if (seen_ < kLengthBytes || kLengthBytes + length_ > seen_) fail(kDecryptionFailed);
+    if (seen_ < kMetadataLengthBytes || kMetadataLengthBytes + length_ > seen_)
+      fail(kDecryptionFailed);
     if (length_ > kMaxMetadataLength) fail(kMetadataTooLarge);
     auto metadata = decode_container_metadata(metadata_);
     if (!metadata) fail(kDecryptionFailed);
@@ -65,7 +66,7 @@ void check_container_header(std::span<const std::uint8_t> header) {
   }
 }
 
-StoredMetadata read_container(ByteSource& in, std::string_view password, ByteSink& content) {
+StoredMetadata open_container(ByteSource& in, std::string_view password, ByteSink& content) {
   std::vector<std::uint8_t> buffer(kChunkSize + kTagLength);
   check_container_header(
       std::span(buffer).first(read_fully(in, std::span(buffer).first(kHeaderLength))));
