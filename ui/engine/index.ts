@@ -20,6 +20,8 @@ export {
   HEADER_LENGTH,
   IV_OFFSET,
   METADATA_LENGTH_BYTES,
+  MAX_INNER_PLAINTEXT,
+  MAX_METADATA_LENGTH,
   openContainer,
   readContainer,
   readFileToSeal,
@@ -36,4 +38,11 @@ export {
 } from "./container";
 export { savedFileName, shownText } from "./savedName";
 export { analyzePasswordStrength, generatePassword, type PasswordStrength } from "./passwordTools";
-export { EngineError, type EngineErrorKind } from "./engineError";
+export {
+  ENGINE_FAILURES,
+  EngineError,
+  failureMessage,
+  type EngineErrorKind,
+  type EngineFailure,
+  type EngineFailureName,
+} from "./engineError";

@@ -8,20 +8,13 @@
 #include "harbor/random_source.h"
 
 namespace hc {
-namespace {
-
-constexpr std::string_view kTooLarge =
-    "The file is too large: one container holds at most 68719476704 bytes.";
-
-}  // namespace
-
 bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size) {
   const std::uint64_t fixed = kMetadataLengthBytes + encode_container_metadata(metadata).size();
   return fixed <= kMaxInnerPlaintext && size <= kMaxInnerPlaintext - fixed;
 }
 
 void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size) {
-  if (!fits_in_container(metadata, size)) throw EngineError(std::string(kTooLarge));
+  if (!fits_in_container(metadata, size)) throw EngineError(failures::kTooLarge);
 }
 
 void seal_container(ByteSource& content, const ContainerMetadata& metadata,
@@ -50,7 +43,7 @@ void seal_container(ByteSource& content, const ContainerMetadata& metadata,
   buffer.resize(kChunkSize);
   while (const std::size_t got = read_fully(content, buffer)) {
     sealed += got;
-    if (sealed > kMaxInnerPlaintext) throw EngineError(std::string(kTooLarge));
+    if (sealed > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
     const std::span<std::uint8_t> piece(buffer.data(), got);
     gcm->update(piece, piece.data());
     out.write(piece);
