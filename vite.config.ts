@@ -56,7 +56,7 @@ export default defineConfig({
   },
   test: {
     root: import.meta.dirname,
-    include: ["ui/**/*.test.{ts,tsx}"],
+    include: ["ui/**/*.test.{ts,tsx}", "tests/vectors/**/*.test.ts"],
     environment: "node",
   },
 });

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hc::testing::MemorySource source(std::string(reinterpret_cast<const char*>(data), size), piece);
   hc::testing::MemorySink content;
   try {
-    hc::read_container(source, "fuzz", content);
+    hc::open_container(source, "fuzz", content);
   } catch (const hc::EngineError&) {
   }
   return 0;

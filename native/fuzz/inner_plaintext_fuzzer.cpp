@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hc::testing::MemorySource source(hc::testing::container_of_inner(inner, "fuzz"));
   hc::testing::MemorySink content;
   try {
-    hc::read_container(source, "fuzz", content);
+    hc::open_container(source, "fuzz", content);
     // What was restored is exactly what follows the metadata.
     const std::uint32_t length = (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) |
                                  (std::uint32_t{data[2]} << 8) | data[3];

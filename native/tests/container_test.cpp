@@ -17,8 +17,7 @@ using testing::container_of_inner;
 using testing::MemorySink;
 using testing::MemorySource;
 
-constexpr std::string_view kDecryptionFailed =
-    "Incorrect password or corrupted file. Failed to decrypt the file.";
+const std::string kDecryptionFailed = testing::described(failures::kContainerOpenFailed);
 
 struct Opened {
   StoredMetadata metadata;
@@ -28,7 +27,7 @@ struct Opened {
 Opened open(std::string container, std::string_view password, std::size_t piece = SIZE_MAX) {
   MemorySource source(std::move(container), piece);
   MemorySink content;
-  StoredMetadata metadata = read_container(source, password, content);
+  StoredMetadata metadata = open_container(source, password, content);
   return {std::move(metadata), std::move(content.bytes_)};
 }
 
@@ -36,7 +35,7 @@ std::string error_of(std::string container, std::string_view password) {
   try {
     open(std::move(container), password);
   } catch (const EngineError& error) {
-    return error.what();
+    return testing::described(error);
   }
   return "(opened)";
 }
@@ -45,7 +44,7 @@ std::string seal(std::string_view content, const ContainerMetadata& metadata,
                  std::string_view password) {
   MemorySource source{std::string(content), 1000};
   MemorySink out;
-  write_container(source, metadata, password, out);
+  seal_container(source, metadata, password, out);
   return out.bytes_;
 }
 
@@ -54,7 +53,8 @@ TEST(ContainerReader, OpensOrRefusesEverySharedVector) {
     SCOPED_TRACE(vector.file + " / " + vector.password);
     const std::string container = testing::read_vector_file(vector.file);
     if (vector.error) {
-      EXPECT_EQ(error_of(container, vector.password), *vector.error);
+      EXPECT_EQ(error_of(container, vector.password),
+                testing::described(*vector.kind, *vector.error));
       continue;
     }
     // Pieces of 7 bytes cross every boundary: header, length, metadata, content and tag.
@@ -115,8 +115,7 @@ TEST(ContainerReader, RefusesMetadataOverOneMebibyteOnlyOnceAuthentic) {
   const std::string length = std::string("\x00\x10\x00\x01", 4);  // 1 MiB + 1
   const std::string inner = length + std::string((1 << 20) + 1, ' ') + "content";
   const std::string container = container_of_inner(inner, "pw");
-  EXPECT_EQ(error_of(container, "pw"),
-            "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.");
+  EXPECT_EQ(error_of(container, "pw"), testing::described(failures::kMetadataTooLarge));
   EXPECT_EQ(error_of(container, "other"), kDecryptionFailed);
 }
 
@@ -125,11 +124,10 @@ TEST(ContainerReader, ChecksTheHeaderAlone) {
     std::string header;
     std::string error;
   } cases[] = {
-      {"HARBORCIPHER\x01" + std::string(27, '\0'),
-       "The file is too small to be a valid Harbor Cipher file."},
-      {"HARBORCIPHEX\x01" + std::string(28, '\0'),
-       "Invalid file signature. This file was not encrypted by Harbor Cipher."},
-      {std::string("HARBORCIPHER\x00", 13) + std::string(28, '\0'), "Unsupported file version: 0"},
+      {"HARBORCIPHER\x01" + std::string(27, '\0'), testing::described(failures::kTooSmall)},
+      {"HARBORCIPHEX\x01" + std::string(28, '\0'), testing::described(failures::kBadSignature)},
+      {std::string("HARBORCIPHER\x00", 13) + std::string(28, '\0'),
+       testing::described(failures::kUnsupportedVersion, 0)},
   };
   for (const auto& c : cases) {
     try {
@@ -137,7 +135,7 @@ TEST(ContainerReader, ChecksTheHeaderAlone) {
           std::span(reinterpret_cast<const std::uint8_t*>(c.header.data()), c.header.size()));
       ADD_FAILURE() << c.error;
     } catch (const EngineError& error) {
-      EXPECT_EQ(error.what(), c.error);
+      EXPECT_EQ(testing::described(error), c.error);
     }
   }
 }
@@ -146,6 +144,12 @@ TEST(ContainerWriter, KnowsTheSingleMessageBound) {
   const ContainerMetadata metadata{"a", "application/octet-stream"};  // 46 bytes of metadata
   EXPECT_TRUE(fits_in_container(metadata, kMaxInnerPlaintext - 50));
   EXPECT_FALSE(fits_in_container(metadata, kMaxInnerPlaintext - 49));
+  try {
+    refuse_if_too_large(metadata, kMaxInnerPlaintext - 49);
+    ADD_FAILURE() << "a file too large for one container was taken";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(testing::described(error), testing::described(failures::kTooLarge));
+  }
 }
 
 }  // namespace

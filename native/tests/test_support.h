@@ -7,6 +7,7 @@
 #include "harbor/byte_stream.h"
 #include "harbor/cipher_profile.h"
 #include "harbor/container_format.h"
+#include "harbor/engine_error.h"
 
 namespace hc::testing {
 
@@ -35,6 +36,17 @@ class MemorySink : public ByteSink {
   }
   std::string bytes_;
 };
+
+// A failure as the tests compare it: its kind and its message.
+inline std::string described(const EngineError& error) {
+  return std::string(kind_name(error.kind())) + ": " + error.what();
+}
+inline std::string described(const EngineFailure& failure, long long number = 0) {
+  return std::string(kind_name(failure.kind)) + ": " + failure_message(failure, number);
+}
+inline std::string described(const std::string& kind, const std::string& message) {
+  return kind + ": " + message;
+}
 
 // A container of any inner plaintext at all, as a writer other than this one might make it.
 inline std::string container_of_inner(std::string_view inner, std::string_view password) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harbor/engine_error.h"
+#include "test_support.h"
 #include "vectors.h"
 
 namespace hc {
@@ -12,7 +13,7 @@ std::string error_of(std::string_view input, std::string_view password) {
   try {
     decrypt_text_block(input, password);
   } catch (const EngineError& error) {
-    return error.what();
+    return testing::described(error);
   }
   return "(decrypted)";
 }
@@ -32,7 +33,7 @@ TEST(TextBlockReader, DecryptsOrRefusesEverySharedVector) {
     SCOPED_TRACE(vector.file + " / " + vector.password);
     const std::string input = testing::read_vector_file(vector.file);
     if (vector.error) {
-      EXPECT_EQ(error_of(input, vector.password), *vector.error);
+      EXPECT_EQ(error_of(input, vector.password), testing::described(*vector.kind, *vector.error));
     } else {
       EXPECT_EQ(decrypt_text_block(input, vector.password), *vector.text);
     }
@@ -56,8 +57,7 @@ TEST(TextBlockWriter, WritesNineLinesThatReadBack) {
     EXPECT_EQ(block.size(), 243 + 2 * text.size());
     EXPECT_EQ(lines[7].find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(decrypt_text_block(block, "Pässwörd 🔑 "), text);
-    EXPECT_EQ(error_of(block, "Pässwörd 🔑"),
-              "Incorrect password or corrupt data. Decryption failed.");
+    EXPECT_EQ(error_of(block, "Pässwörd 🔑"), testing::described(failures::kTextOpenFailed));
   }
 }
 
@@ -83,6 +83,7 @@ TEST(TextBlockReader, ReadsTheJsonFormAsBrowsersParseIt) {
   const std::string salt = lines[4].substr(6);
   const std::string iv = lines[5].substr(4);
   const std::string& sealed = lines[7];
+  const std::string not_a_block = testing::described(failures::kNotABlock);
   const struct {
     std::string json;
     std::string expected;
@@ -94,21 +95,20 @@ TEST(TextBlockReader, ReadsTheJsonFormAsBrowsersParseIt) {
        "json"},
       // A lone surrogate escape is one unit that is not a digit, as in a browser.
       {R"({"salt":")" + salt + R"(","iv":")" + iv + R"(","ciphertext":"\ud800)" + sealed + R"(0"})",
-       "Incorrect password or corrupt data. Decryption failed."},
+       testing::described(failures::kTextOpenFailed)},
       {R"({"salt":")" + salt + R"(","iv":")" + iv + R"(","ciphertext":"\ud800)" + sealed + R"("})",
-       "Invalid hexadecimal format."},
-      {R"({"salt":")" + salt + R"(","iv":1,"ciphertext":")" + sealed + R"("})",
-       "The text block does not contain a valid Harbor Cipher signature or format."},
-      {"null", "The text block does not contain a valid Harbor Cipher signature or format."},
+       testing::described(failures::kInvalidHex)},
+      {R"({"salt":")" + salt + R"(","iv":1,"ciphertext":")" + sealed + R"("})", not_a_block},
+      {"null", not_a_block},
       {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]",
-       "The text block does not contain a valid Harbor Cipher signature or format."},
+       not_a_block},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     try {
       EXPECT_EQ(decrypt_text_block(c.json, "pw"), c.expected);
     } catch (const EngineError& error) {
-      EXPECT_EQ(error.what(), c.expected);
+      EXPECT_EQ(testing::described(error), c.expected);
     }
   }
 }

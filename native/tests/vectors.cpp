@@ -28,7 +28,7 @@ std::vector<TextBlockVector> text_block_vectors() {
   const nlohmann::json all = index();
   for (const auto& item : all["textBlocks"]) {
     vectors.push_back({item["file"], item["password"], optional_text(item, "text"),
-                       optional_text(item, "error")});
+                       optional_text(item, "error"), optional_text(item, "kind")});
   }
   return vectors;
 }
@@ -38,8 +38,9 @@ std::vector<ContainerVector> container_vectors() {
   const nlohmann::json all = index();
   for (const auto& item : all["containers"]) {
     vectors.push_back({item["file"], item["password"], optional_text(item, "error"),
-                       optional_text(item, "fileName"), optional_text(item, "mimeType"),
-                       optional_text(item, "savedName"), item.value("contentHex", "")});
+                       optional_text(item, "kind"), optional_text(item, "fileName"),
+                       optional_text(item, "mimeType"), optional_text(item, "savedName"),
+                       item.value("contentHex", "")});
   }
   return vectors;
 }

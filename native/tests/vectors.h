@@ -12,12 +12,15 @@ struct TextBlockVector {
   std::string password;
   std::optional<std::string> text;
   std::optional<std::string> error;
+  // The failure's kind as the engines name it ("invalid-hex", ...), beside `error`.
+  std::optional<std::string> kind;
 };
 
 struct ContainerVector {
   std::string file;
   std::string password;
   std::optional<std::string> error;
+  std::optional<std::string> kind;
   // For the good ones; a null name or type in the index means the field must be absent.
   std::optional<std::string> file_name;
   std::optional<std::string> mime_type;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -90,13 +91,12 @@ TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
   const struct {
     fs::path file;
     const char* password;
-    const char* failure;
+    std::string_view failure;
   } cases[] = {
-      {container, "wrong", "Incorrect password or corrupted file. Failed to decrypt the file."},
-      {write("damaged.hcipher", damaged), "right",
-       "Incorrect password or corrupted file. Failed to decrypt the file."},
+      {container, "wrong", failures::kContainerOpenFailed.message},
+      {write("damaged.hcipher", damaged), "right", failures::kContainerOpenFailed.message},
       {write("plain.txt", "not a container at all, only a text of some length"), "right",
-       "Invalid file signature. This file was not encrypted by Harbor Cipher."},
+       failures::kBadSignature.message},
   };
   for (const auto& c : cases) {
     auto open = FileJob::open(c.file, c.password, downloads_);
@@ -128,8 +128,8 @@ TEST_F(FileJobTest, RefusesWhatItCannotSealBeforeAnyWork) {
     FileJob::seal(huge, {"huge.bin", "application/octet-stream"}, "pw", downloads_);
     ADD_FAILURE() << "a file too large for one container was taken";
   } catch (const EngineError& error) {
-    EXPECT_STREQ(error.what(),
-                 "The file is too large: one container holds at most 68719476704 bytes.");
+    EXPECT_EQ(error.kind(), EngineErrorKind::too_large);
+    EXPECT_EQ(error.what(), failures::kTooLarge.message);
   }
   EXPECT_THROW(FileJob::seal(root_, {"x", "y"}, "pw", downloads_), std::system_error);
   EXPECT_THROW(FileJob::open(root_ / "missing.hcipher", "pw", downloads_), std::system_error);

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "harbor/engine_error.h"
 #include "temp_folder.h"
 
 namespace hc {
@@ -141,7 +142,7 @@ TEST_F(NativeWorkTest, AWrongPasswordFailsWithTheEngineMessageAndLeavesNothing) 
   ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"a.hcipher"})");
   const json opened = run("open", work_->add_file(downloads_ / "a.hcipher"), "wrong");
   EXPECT_EQ(opened["state"], "failed");
-  EXPECT_EQ(opened["message"], "Incorrect password or corrupted file. Failed to decrypt the file.");
+  EXPECT_EQ(opened["message"], std::string(failures::kContainerOpenFailed.message));
   EXPECT_EQ(ask("/native/job/" + opened["job"].get<std::string>() + "/save", R"({"name":"a.txt"})")
                 .status,
             409);

@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { AxeBuilder } from "@axe-core/playwright";
 import type { Page } from "playwright-core";
 import { beforeEach, describe, expect, it } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { openModule, useBuiltPage } from "./builtPage";
 
@@ -180,7 +181,7 @@ describe("file modules in the built page", () => {
       "Incorrect password or corrupt container. Metadata could not be recovered.",
     );
     expect((await logMessages())[0]).toBe(
-      "File decryption error: Incorrect password or corrupted file. Failed to decrypt the file.",
+      `File decryption error: ${failureMessage("containerOpenFailed")}`,
     );
     expect(await chosenName().textContent()).toBe("informe 2024.pdf.hcipher");
     expect(await password.inputValue()).toBe("not the key");

@@ -3,6 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../vectors/nodeCipher";
 import { launchBrowser } from "./browser";
 import { serveBuiltPage } from "./staticServer";
@@ -112,7 +113,7 @@ describe("text modules in the built page", () => {
       .toBe("Decryption failed. Verify that the password is correct and the block is complete.");
     expect(await page.getByTestId("status-label").textContent()).toBe("Operational Error");
     expect(await newestLog().textContent()).toBe(
-      "Error decrypting text: Incorrect password or corrupt data. Decryption failed.",
+      `Error decrypting text: ${failureMessage("textOpenFailed")}`,
     );
     expect(await page.getByTestId("decrypted-output").count()).toBe(0);
   });

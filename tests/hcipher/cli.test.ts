@@ -3,6 +3,7 @@ import { spawn } from "node:child_process";
 import { mkdirSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeOpenContainer } from "../vectors/nodeCipher";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile } from "./hcipher";
 
@@ -148,9 +149,7 @@ describe("results", () => {
     writeFileSync(join(folder, "huge.bin"), "");
     truncateSync(join(folder, "huge.bin"), 2 ** 36);
     const run = hcipher(["encrypt", "huge.bin"], { cwd: folder });
-    expect(run.stderr).toBe(
-      "The file is too large: one container holds at most 68719476704 bytes.\n",
-    );
+    expect(run.stderr).toBe(`${failureMessage("tooLarge")}\n`);
     expect(run.status).toBe(1);
     expect(listing(folder)).toEqual(["huge.bin"]);
   });

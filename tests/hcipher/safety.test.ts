@@ -13,6 +13,7 @@ import {
 } from "node:fs";
 import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
 import {
   hcipher,
@@ -25,7 +26,7 @@ import {
 } from "./hcipher";
 
 const password = "correct horse battery staple";
-const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.\n";
+const DECRYPTION_FAILED = `${failureMessage("containerOpenFailed")}\n`;
 const content = randomBytes((3 << 20) + 5);
 
 function containerNamed(name: string, bytes: Uint8Array = content): Buffer {

@@ -1,7 +1,13 @@
-// Builds every shared test vector with Node's own crypto module, independently of the engine.
+// Builds every shared test vector with Node's own crypto module, independently of the engine;
+// only the expected failures come from the engines' table of failures.
 // Salts and IVs come from a hash of each case's name, so the files are the same on every run.
 import { createHash } from "node:crypto";
-import type { EngineErrorKind } from "../../ui/engine";
+import {
+  ENGINE_FAILURES,
+  failureMessage,
+  type EngineErrorKind,
+  type EngineFailureName,
+} from "../../ui/engine/engineError";
 import { blockLines, innerPlaintext, nodeContainer, sealHex, type HexSealed } from "./nodeCipher";
 
 export const PASSWORD = "correct horse battery staple";
@@ -14,35 +20,19 @@ interface Failure {
   kind: EngineErrorKind;
 }
 
-const TEXT_DECRYPTION_FAILED: Failure = {
-  error: "Incorrect password or corrupt data. Decryption failed.",
-  kind: "wrong-password-or-corrupt",
-};
-const NOT_A_BLOCK: Failure = {
-  error: "The text block does not contain a valid Harbor Cipher signature or format.",
-  kind: "not-a-block",
-};
-const MISSING_METADATA: Failure = {
-  error: "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.",
-  kind: "missing-metadata",
-};
-const INVALID_HEX: Failure = { error: "Invalid hexadecimal format.", kind: "invalid-hex" };
-const TOO_SMALL: Failure = {
-  error: "The file is too small to be a valid Harbor Cipher file.",
-  kind: "too-small",
-};
-const BAD_SIGNATURE: Failure = {
-  error: "Invalid file signature. This file was not encrypted by Harbor Cipher.",
-  kind: "bad-signature",
-};
-const METADATA_TOO_LARGE: Failure = {
-  error: "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.",
-  kind: "metadata-too-large",
-};
-const FILE_DECRYPTION_FAILED: Failure = {
-  error: "Incorrect password or corrupted file. Failed to decrypt the file.",
-  kind: "wrong-password-or-corrupt",
-};
+/** An expected failure of the engines' table (messages are written there once). */
+const failure = (name: EngineFailureName, number?: number): Failure => ({
+  error: failureMessage(name, number),
+  kind: ENGINE_FAILURES[name].kind,
+});
+const TEXT_DECRYPTION_FAILED = failure("textOpenFailed");
+const NOT_A_BLOCK = failure("notABlock");
+const MISSING_METADATA = failure("missingMetadata");
+const INVALID_HEX = failure("invalidHex");
+const TOO_SMALL = failure("tooSmall");
+const BAD_SIGNATURE = failure("badSignature");
+const METADATA_TOO_LARGE = failure("metadataTooLarge");
+const FILE_DECRYPTION_FAILED = failure("containerOpenFailed");
 
 /**
  * A text-block case: the file holds what a user would paste; `text` is expected, or a failure
@@ -502,7 +492,7 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     add(
       `fail_version_${version}.hcipher`,
       container(`version ${version}`, innerPlaintext(metadataOfTextFile, notes), PASSWORD, version),
-      fails({ error: `Unsupported file version: ${version}`, kind: "unsupported-version" }),
+      fails(failure("unsupportedVersion", version)),
     );
   }
   add(

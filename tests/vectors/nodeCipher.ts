@@ -1,5 +1,5 @@
-// The cipher profile, the armoured text block and the file container written with Node's own
-// crypto module: the independent implementation that the vectors are made with and that the
+// The cipher profile, the armoured text block and the file container (docs/format.md) written
+// with Node's own crypto module: the independent implementation that the vectors are made with and that the
 // engine's output is checked against. It states the formats' layout once, on its own, so that a
 // test through it checks the engine's constants rather than copying them.
 import { createCipheriv, createDecipheriv, pbkdf2Sync, randomBytes } from "node:crypto";

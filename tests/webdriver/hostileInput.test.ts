@@ -2,6 +2,7 @@ import { readdir, readFile, rm, truncate, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
 import { waitFor } from "../app/harness";
 import { listenOnLoopback, type LoopbackListener } from "../loopbackListener";
@@ -207,9 +208,7 @@ test("a file larger than one container holds is refused before any of it is read
   await app.waitForText("chosen-file-name", "disk.img");
   await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
   await app.press("ENCRYPT & DOWNLOAD");
-  await app.waitForStatus(
-    "File encryption failed: The file is too large: one container holds at most 68719476704 bytes.",
-  );
+  await app.waitForStatus(`File encryption failed: ${failureMessage("tooLarge")}`);
   expect(await folderEntries(home)).toEqual([]);
   await session.closeApp(app, service);
 });

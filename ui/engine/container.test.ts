@@ -6,9 +6,11 @@ import {
   decryptContainer,
   EngineError,
   encryptFileToContainer,
+  failureMessage,
   FORMAT_VERSION,
   HEADER_LENGTH,
-  openContainerBytes,
+  MAX_INNER_PLAINTEXT,
+  openContainer,
   readFileToSeal,
   sealInnerPlaintext,
   SIGNATURE,
@@ -17,9 +19,9 @@ import {
 } from "./index";
 
 const PASSWORD = "quay-side 7 ñ";
-const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
-const BAD_SIGNATURE = "Invalid file signature. This file was not encrypted by Harbor Cipher.";
-const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.";
+const TOO_SMALL = failureMessage("tooSmall");
+const BAD_SIGNATURE = failureMessage("badSignature");
+const DECRYPTION_FAILED = failureMessage("containerOpenFailed");
 
 async function bytesOf(blob: Blob): Promise<Buffer> {
   return Buffer.from(await blob.arrayBuffer());
@@ -151,6 +153,18 @@ describe("encryptFileToContainer", () => {
       { numRuns: 10 },
     );
   });
+
+  it("refuses a file beyond what one container holds before reading it", async () => {
+    // The 46 bytes of metadata and its 4-byte length leave this much for the file.
+    const largest = MAX_INNER_PLAINTEXT - 50;
+    const sized = (size: number) =>
+      Object.defineProperty(new File([], "a"), "size", { value: size }) as File;
+    const read = vi.spyOn(Blob.prototype, "slice");
+    await expect(readFileToSeal(sized(largest + 1))).rejects.toMatchObject(
+      EngineError.of("tooLarge"),
+    );
+    expect(read).not.toHaveBeenCalled();
+  });
 });
 
 describe("decryptContainer", () => {
@@ -168,7 +182,7 @@ describe("decryptContainer", () => {
       offset < VERSION_OFFSET
         ? BAD_SIGNATURE
         : offset === VERSION_OFFSET
-          ? `Unsupported file version: ${FORMAT_VERSION ^ 0x01}`
+          ? failureMessage("unsupportedVersion", FORMAT_VERSION ^ 0x01)
           : DECRYPTION_FAILED,
     );
     expect(observed).toEqual(expected);
@@ -210,19 +224,19 @@ describe("decryptContainer", () => {
     [
       "version 0",
       headerStart(0, HEADER_LENGTH + 20),
-      "Unsupported file version: 0",
+      failureMessage("unsupportedVersion", 0),
       "unsupported-version",
     ],
     [
       "version 2",
       headerStart(2, HEADER_LENGTH + 20),
-      "Unsupported file version: 2",
+      failureMessage("unsupportedVersion", 2),
       "unsupported-version",
     ],
     [
       "version 200",
       headerStart(200, HEADER_LENGTH + 20),
-      "Unsupported file version: 200",
+      failureMessage("unsupportedVersion", 200),
       "unsupported-version",
     ],
   ])("rejects %s at once, without deriving a key", async (_, bytes, message, kind) => {
@@ -303,7 +317,7 @@ describe("the bytes handed to the platform", () => {
 
     const container = new Uint8Array(Buffer.concat([header, body]));
     const openedGiven = recordGivenUp("decrypt");
-    const opened = await openContainerBytes(container, PASSWORD);
+    const opened = await openContainer(container, PASSWORD);
     expect(openedGiven).toHaveLength(1);
     expect(openedGiven[0]).toBe(container.buffer);
     expect([...opened.content]).toEqual([5, 6, 7]);

@@ -1,6 +1,7 @@
 // The file container: a header (signature, version byte, salt, IV; not authenticated), then the
 // sealed body to the end. Sealed inside: the metadata's length (4 bytes, big-endian), the
-// metadata as JSON, then the file's bytes unchanged to the end.
+// metadata as JSON, then the file's bytes unchanged to the end. docs/format.md ("The container")
+// describes it whole.
 import { IV_LENGTH, SALT_LENGTH, openWithPassword, sealWithPassword } from "./cipher";
 import { EngineError } from "./engineError";
 import { decodeUtf8, encodeUtf8, textMember } from "./text";
@@ -19,14 +20,10 @@ export const CONTAINER_TYPE = "application/octet-stream";
 /** The type stored for a file the platform gave no type. */
 export const DEFAULT_CONTENT_TYPE = "application/octet-stream";
 
-const TOO_SMALL = "The file is too small to be a valid Harbor Cipher file.";
-const BAD_SIGNATURE = "Invalid file signature. This file was not encrypted by Harbor Cipher.";
-const DECRYPTION_FAILED = "Incorrect password or corrupted file. Failed to decrypt the file.";
-const METADATA_TOO_LARGE =
-  "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.";
-
 /** No writer stores metadata this large; a reader need not hold more. */
 export const MAX_METADATA_LENGTH = 1 << 20;
+/** GCM seals at most 2^39 - 256 bits in one message: what one container can seal. */
+export const MAX_INNER_PLAINTEXT = 2 ** 36 - 32;
 
 /** The protected file's name and content type, stored inside the sealed body. */
 export interface ContainerMetadata {
@@ -77,6 +74,7 @@ export async function readFileToSeal(
   const metadata = { name: file.name, type: file.type || DEFAULT_CONTENT_TYPE };
   const encoded = encodeContainerMetadata(metadata);
   const contentOffset = METADATA_LENGTH_BYTES + encoded.length;
+  if (file.size > MAX_INNER_PLAINTEXT - contentOffset) throw EngineError.of("tooLarge");
   const inner = new Uint8Array(contentOffset + file.size);
   new DataView(inner.buffer).setUint32(0, encoded.length, false);
   inner.set(encoded, METADATA_LENGTH_BYTES);
@@ -114,15 +112,28 @@ export function encodeContainerMetadata(metadata: ContainerMetadata): Uint8Array
 
 /** Opens a container into a Blob of the restored file. */
 export async function decryptContainer(file: Blob, password: string): Promise<DecryptedFileResult> {
-  const { content, ...metadata } = await openContainerBytes(await readContainer(file), password);
+  const { content, ...metadata } = await openContainer(await readContainer(file), password);
   // The Blob constructor applies the File API's type rule: lower-cased, or empty when the
   // type holds anything outside printable ASCII.
   return { fileBlob: new Blob([content], { type: metadata.mimeType ?? "" }), ...metadata };
 }
 
-/** Reads a container file whole, to be opened by `openContainerBytes`. */
+/** Reads a container file whole, to be opened by `openContainer`. */
 export function readContainer(file: Blob, onProgress?: ReadProgress) {
   return readBlobInto(file, new Uint8Array(file.size), 0, onProgress);
+}
+
+/**
+ * Checks the header (or as much of a file as there is, when it is shorter) without any key
+ * derivation: too small, another signature or another version throws.
+ */
+export function checkContainerHeader(header: Uint8Array): void {
+  if (header.length < HEADER_LENGTH) throw EngineError.of("tooSmall");
+  for (let i = 0; i < SIGNATURE.length; i++) {
+    if (header[i] !== SIGNATURE.charCodeAt(i)) throw EngineError.of("badSignature");
+  }
+  const version = header[VERSION_OFFSET]!;
+  if (version !== FORMAT_VERSION) throw EngineError.of("unsupportedVersion", version);
 }
 
 /**
@@ -130,20 +141,11 @@ export function readContainer(file: Blob, onProgress?: ReadProgress) {
  * The container's buffer is given up once a key is derived; the result holds views into the
  * opened plaintext, and nothing refers to the container any more.
  */
-export async function openContainerBytes(
+export async function openContainer(
   container: Uint8Array<ArrayBuffer>,
   password: string,
 ): Promise<OpenedFile> {
-  if (container.length < HEADER_LENGTH) throw new EngineError("too-small", TOO_SMALL);
-  for (let i = 0; i < SIGNATURE.length; i++) {
-    if (container[i] !== SIGNATURE.charCodeAt(i)) {
-      throw new EngineError("bad-signature", BAD_SIGNATURE);
-    }
-  }
-  const version = container[VERSION_OFFSET];
-  if (version !== FORMAT_VERSION) {
-    throw new EngineError("unsupported-version", `Unsupported file version: ${version}`);
-  }
+  checkContainerHeader(container);
   const inner = await openWithPassword(
     password,
     container.subarray(SALT_OFFSET, IV_OFFSET),
@@ -151,7 +153,7 @@ export async function openContainerBytes(
     container.subarray(HEADER_LENGTH),
   );
   const unpacked = inner === null ? null : unpackInnerPlaintext(inner);
-  if (unpacked === null) throw new EngineError("wrong-password-or-corrupt", DECRYPTION_FAILED);
+  if (unpacked === null) throw EngineError.of("containerOpenFailed");
   const { metadata, content } = unpacked;
   return {
     content,
@@ -174,7 +176,7 @@ function unpackInnerPlaintext(
   // Refused like the streaming reader, which will not hold it: the same containers open in every
   // program.
   if (metadataLength > MAX_METADATA_LENGTH) {
-    throw new EngineError("metadata-too-large", METADATA_TOO_LARGE);
+    throw EngineError.of("metadataTooLarge");
   }
   const metadata = decodeContainerMetadata(inner.subarray(METADATA_LENGTH_BYTES, contentOffset));
   if (metadata === null) return null;

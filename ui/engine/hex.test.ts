@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { bytesToHex, EngineError, hexToBytes } from "./index";
 
-const INVALID_HEX = new EngineError("invalid-hex", "Invalid hexadecimal format.");
+const INVALID_HEX = EngineError.of("invalidHex");
 
 describe("bytesToHex", () => {
   it.each([

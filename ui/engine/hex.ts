@@ -1,7 +1,6 @@
+// Read as docs/format.md describes ("Lenient hexadecimal").
 import { EngineError } from "./engineError";
 import { stripWhitespace } from "./text";
-
-const INVALID_HEX = "Invalid hexadecimal format.";
 
 const DIGIT_CODES = new TextEncoder().encode("0123456789abcdef");
 
@@ -24,7 +23,7 @@ export function bytesToHex(bytes: Uint8Array): string {
  */
 export function hexToBytes(text: string): Uint8Array<ArrayBuffer> {
   const units = stripWhitespace(text);
-  if (units.length % 2 !== 0) throw new EngineError("invalid-hex", INVALID_HEX);
+  if (units.length % 2 !== 0) throw EngineError.of("invalidHex");
   const bytes = new Uint8Array(units.length / 2);
   for (let i = 0; i < bytes.length; i++) {
     bytes[i] = pairToByte(units.charCodeAt(2 * i), units.charCodeAt(2 * i + 1));

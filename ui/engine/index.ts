@@ -10,6 +10,7 @@ export {
   type ArmoredTextBlock,
 } from "./textBlock";
 export {
+  checkContainerHeader,
   CONTAINER_TYPE,
   decryptContainer,
   DEFAULT_CONTENT_TYPE,
@@ -19,7 +20,9 @@ export {
   HEADER_LENGTH,
   IV_OFFSET,
   METADATA_LENGTH_BYTES,
-  openContainerBytes,
+  MAX_INNER_PLAINTEXT,
+  MAX_METADATA_LENGTH,
+  openContainer,
   readContainer,
   readFileToSeal,
   SALT_OFFSET,
@@ -35,4 +38,11 @@ export {
 } from "./container";
 export { savedFileName, shownText } from "./savedName";
 export { analyzePasswordStrength, generatePassword, type PasswordStrength } from "./passwordTools";
-export { EngineError, type EngineErrorKind } from "./engineError";
+export {
+  ENGINE_FAILURES,
+  EngineError,
+  failureMessage,
+  type EngineErrorKind,
+  type EngineFailure,
+  type EngineFailureName,
+} from "./engineError";

@@ -4,19 +4,10 @@ import { nodeKey, openBytes, sealBytes } from "../../tests/vectors/nodeCipher";
 import { decryptHexPayload, decryptTextBlock, EngineError, encryptTextBlock } from "./index";
 
 const PASSWORD = "tide & moon 🌊";
-const NOT_A_BLOCK = new EngineError(
-  "not-a-block",
-  "The text block does not contain a valid Harbor Cipher signature or format.",
-);
-const MISSING_METADATA = new EngineError(
-  "missing-metadata",
-  "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.",
-);
-const INVALID_HEX = new EngineError("invalid-hex", "Invalid hexadecimal format.");
-const DECRYPTION_FAILED = new EngineError(
-  "wrong-password-or-corrupt",
-  "Incorrect password or corrupt data. Decryption failed.",
-);
+const NOT_A_BLOCK = EngineError.of("notABlock");
+const MISSING_METADATA = EngineError.of("missingMetadata");
+const INVALID_HEX = EngineError.of("invalidHex");
+const DECRYPTION_FAILED = EngineError.of("textOpenFailed");
 const FIXED_FAILURES = [NOT_A_BLOCK, MISSING_METADATA, INVALID_HEX, DECRYPTION_FAILED];
 
 /** Matches an engine failure of the same kind and message. */

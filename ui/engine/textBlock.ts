@@ -1,5 +1,6 @@
 // The armoured text block: nine ASCII lines around the salt, IV and sealed text in hexadecimal,
-// and on input also the JSON form {salt, iv, ciphertext} of the same three values.
+// and on input also the JSON form {salt, iv, ciphertext} of the same three values. The reader
+// follows docs/format.md ("The text block").
 import { openWithPassword, PBKDF2_ITERATIONS, sealWithPassword } from "./cipher";
 import { EngineError } from "./engineError";
 import { bytesToHex, hexToBytes } from "./hex";
@@ -19,11 +20,6 @@ const HEADER_LINES = [
   "Algorithm: AES-GCM-256",
   `KDF: PBKDF2-HMAC-SHA256 (${PBKDF2_ITERATIONS} iter)`,
 ] as const;
-
-const NOT_A_BLOCK = "The text block does not contain a valid Harbor Cipher signature or format.";
-const MISSING_METADATA =
-  "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.";
-const DECRYPTION_FAILED = "Incorrect password or corrupt data. Decryption failed.";
 
 /** The three hexadecimal texts a block or its JSON form carries. */
 interface HexPayload {
@@ -73,7 +69,7 @@ export async function decryptHexPayload(
   const iv = hexToBytes(ivHex);
   const sealed = hexToBytes(ciphertextHex);
   const plaintext = await openWithPassword(password, salt, iv, sealed);
-  if (plaintext === null) throw new EngineError("wrong-password-or-corrupt", DECRYPTION_FAILED);
+  if (plaintext === null) throw EngineError.of("textOpenFailed");
   return decodeUtf8(plaintext);
 }
 
@@ -95,7 +91,7 @@ function readBlockLines(text: string): HexPayload {
     else if (inPayload) ciphertext += line;
   }
   if (salt === "" || iv === "" || ciphertext === "") {
-    throw new EngineError("missing-metadata", MISSING_METADATA);
+    throw EngineError.of("missingMetadata");
   }
   return { salt, iv, ciphertext };
 }
@@ -115,13 +111,13 @@ function readJsonForm(text: string): HexPayload {
   try {
     parsed = JSON.parse(text);
   } catch {
-    throw new EngineError("not-a-block", NOT_A_BLOCK);
+    throw EngineError.of("notABlock");
   }
   const salt = nonEmptyTextMember(parsed, "salt");
   const iv = nonEmptyTextMember(parsed, "iv");
   const ciphertext = nonEmptyTextMember(parsed, "ciphertext");
   if (salt === undefined || iv === undefined || ciphertext === undefined) {
-    throw new EngineError("not-a-block", NOT_A_BLOCK);
+    throw EngineError.of("notABlock");
   }
   return { salt, iv, ciphertext };
 }

@@ -14,7 +14,13 @@ import {
   statusMessage,
 } from "./testing/harness";
 import { nodeOpenContainer, nodeWriteContainer } from "../../tests/vectors/nodeCipher";
-import { HEADER_LENGTH, METADATA_LENGTH_BYTES, TAG_LENGTH, VERSION_OFFSET } from "../engine";
+import {
+  failureMessage,
+  HEADER_LENGTH,
+  METADATA_LENGTH_BYTES,
+  TAG_LENGTH,
+  VERSION_OFFSET,
+} from "../engine";
 
 beforeEach(installBlobReading);
 
@@ -427,31 +433,21 @@ describe("file decryption", () => {
     const versionTwo = Buffer.from(good);
     versionTwo[VERSION_OFFSET] = 2;
     const cases: Array<[string, Uint8Array, string, string]> = [
-      [
-        "wrong password",
-        good,
-        "wrong",
-        "Incorrect password or corrupted file. Failed to decrypt the file.",
-      ],
+      ["wrong password", good, "wrong", failureMessage("containerOpenFailed")],
       [
         "truncated",
         good.subarray(0, good.length - 1),
         "right",
-        "Incorrect password or corrupted file. Failed to decrypt the file.",
+        failureMessage("containerOpenFailed"),
       ],
       [
         "not a container",
         Buffer.from("Dear harbour master, the tide is high tonight."),
         "right",
-        "Invalid file signature. This file was not encrypted by Harbor Cipher.",
+        failureMessage("badSignature"),
       ],
-      [
-        "too small",
-        good.subarray(0, HEADER_LENGTH - 1),
-        "right",
-        "The file is too small to be a valid Harbor Cipher file.",
-      ],
-      ["version 2", versionTwo, "right", "Unsupported file version: 2"],
+      ["too small", good.subarray(0, HEADER_LENGTH - 1), "right", failureMessage("tooSmall")],
+      ["version 2", versionTwo, "right", failureMessage("unsupportedVersion", 2)],
     ];
     // A result from before disappears when the next attempt starts.
     await chooseContainer(user, good, "a.bin.hcipher", "right");

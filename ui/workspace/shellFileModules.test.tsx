@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { failureMessage } from "../engine";
 import type { ShellFile } from "../model/types";
 import { installFakeShell, type FakeShell } from "./testing/fakeShell";
 import {
@@ -182,8 +183,8 @@ describe("file modules in the window", () => {
 
   it("report the shell's failures with the very texts of the page engine's, with no memory check", async () => {
     const { user } = renderWorkspace();
-    const tooLarge = "The file is too large: one container holds at most 68719476704 bytes.";
-    const wrongPassword = "Incorrect password or corrupted file. Failed to decrypt the file.";
+    const tooLarge = failureMessage("tooLarge");
+    const wrongPassword = failureMessage("containerOpenFailed");
     const cases: Array<{
       module: keyof typeof chooserLabels;
       prepare: (shell: FakeShell) => void;

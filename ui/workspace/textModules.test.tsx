@@ -13,6 +13,7 @@ import {
   statusMessage,
 } from "./testing/harness";
 import { nodeDecryptTextBlock, nodeEncryptTextBlock } from "../../tests/vectors/nodeCipher";
+import { failureMessage } from "../engine";
 
 beforeEach(installBlobReading);
 
@@ -167,17 +168,9 @@ describe("text decryption", () => {
     await settle(() => decryptedOutput() !== null);
 
     const cases: Array<[string, string, string]> = [
-      [block, "wrong", "Incorrect password or corrupt data. Decryption failed."],
-      [
-        "not a block",
-        "right",
-        "The text block does not contain a valid Harbor Cipher signature or format.",
-      ],
-      [
-        block.replace("\n\n", "\n"),
-        "right",
-        "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.",
-      ],
+      [block, "wrong", failureMessage("textOpenFailed")],
+      ["not a block", "right", failureMessage("notABlock")],
+      [block.replace("\n\n", "\n"), "right", failureMessage("missingMetadata")],
     ];
     for (const [input, password, engineMessage] of cases) {
       await user.clear(ciphertextField());

@@ -99,7 +99,7 @@ void encrypt_file(const std::string& input, const CommandOptions& options) {
   {
     // The progress line goes before the flush and the report.
     ProgressSource progress(source, file.size(), options.quiet);
-    write_container(progress, metadata, password, out);
+    seal_container(progress, metadata, password, out);
   }
   if (pending) report_written(pending->publish(destination.name), options.quiet);
 }
@@ -123,7 +123,7 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
   const RemovedOnInterrupt hidden(pending.hidden_path());
   const StoredMetadata metadata = [&] {
     ProgressSource progress(whole, file.size(), options.quiet);
-    return read_container(progress, password, pending);
+    return open_container(progress, password, pending);
   }();
   if (destination.to_stdout) {
     FdSink standard_output(STDOUT_FILENO);

@@ -16,7 +16,7 @@ inline constexpr std::size_t kVersionOffset = kSignature.size();
 inline constexpr std::size_t kSaltOffset = kVersionOffset + 1;
 inline constexpr std::size_t kIvOffset = kSaltOffset + kSaltLength;
 inline constexpr std::size_t kHeaderLength = kIvOffset + kIvLength;
-inline constexpr std::size_t kLengthBytes = 4;
+inline constexpr std::size_t kMetadataLengthBytes = 4;
 
 // GCM seals at most 2^39 - 256 bits in one message.
 inline constexpr std::uint64_t kMaxInnerPlaintext = (std::uint64_t{1} << 36) - 32;

@@ -1,3 +1,4 @@
+// The container reader, as docs/format.md describes it ("The container").
 #include "harbor/container_reader.h"
 
 #include <algorithm>
@@ -10,15 +11,7 @@
 namespace hc {
 namespace {
 
-constexpr std::string_view kTooSmall = "The file is too small to be a valid Harbor Cipher file.";
-constexpr std::string_view kBadSignature =
-    "Invalid file signature. This file was not encrypted by Harbor Cipher.";
-constexpr std::string_view kDecryptionFailed =
-    "Incorrect password or corrupted file. Failed to decrypt the file.";
-constexpr std::string_view kMetadataTooLarge =
-    "The file's metadata is larger than 1 MiB; no Harbor Cipher writer makes such a file.";
-
-[[noreturn]] void fail(std::string_view message) { throw EngineError(std::string(message)); }
+[[noreturn]] void fail(const EngineFailure& failure) { throw EngineError(failure); }
 
 // Splits the opened inner plaintext as it streams past: length, metadata, then file content.
 class InnerPlaintext {
@@ -26,7 +19,7 @@ class InnerPlaintext {
   explicit InnerPlaintext(ByteSink& content) : content_(content) {}
 
   void take(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && seen_ < kLengthBytes) {
+    while (!bytes.empty() && seen_ < kMetadataLengthBytes) {
       length_ = (length_ << 8) | bytes.front();
       bytes = bytes.subspan(1);
       ++seen_;
@@ -41,10 +34,11 @@ class InnerPlaintext {
 
   // Called once the tag has verified.
   StoredMetadata finish() const {
-    if (seen_ < kLengthBytes || kLengthBytes + length_ > seen_) fail(kDecryptionFailed);
-    if (length_ > kMaxMetadataLength) fail(kMetadataTooLarge);
+    if (seen_ < kMetadataLengthBytes || kMetadataLengthBytes + length_ > seen_)
+      fail(failures::kContainerOpenFailed);
+    if (length_ > kMaxMetadataLength) fail(failures::kMetadataTooLarge);
     auto metadata = decode_container_metadata(metadata_);
-    if (!metadata) fail(kDecryptionFailed);
+    if (!metadata) fail(failures::kContainerOpenFailed);
     return *std::move(metadata);
   }
 
@@ -58,14 +52,15 @@ class InnerPlaintext {
 }  // namespace
 
 void check_container_header(std::span<const std::uint8_t> header) {
-  if (header.size() < kHeaderLength) fail(kTooSmall);
-  if (!std::equal(kSignature.begin(), kSignature.end(), header.begin())) fail(kBadSignature);
+  if (header.size() < kHeaderLength) fail(failures::kTooSmall);
+  if (!std::equal(kSignature.begin(), kSignature.end(), header.begin()))
+    fail(failures::kBadSignature);
   if (header[kVersionOffset] != kFormatVersion) {
-    fail("Unsupported file version: " + std::to_string(header[kVersionOffset]));
+    throw EngineError(failures::kUnsupportedVersion, header[kVersionOffset]);
   }
 }
 
-StoredMetadata read_container(ByteSource& in, std::string_view password, ByteSink& content) {
+StoredMetadata open_container(ByteSource& in, std::string_view password, ByteSink& content) {
   std::vector<std::uint8_t> buffer(kChunkSize + kTagLength);
   check_container_header(
       std::span(buffer).first(read_fully(in, std::span(buffer).first(kHeaderLength))));
@@ -87,7 +82,7 @@ StoredMetadata read_container(ByteSource& in, std::string_view password, ByteSin
     held = kTagLength;
   }
   if (held < kTagLength || !gcm->finish_open(std::span(buffer).first<kTagLength>())) {
-    fail(kDecryptionFailed);
+    fail(failures::kContainerOpenFailed);
   }
   return inner.finish();
 }

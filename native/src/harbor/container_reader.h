@@ -17,6 +17,6 @@ void check_container_header(std::span<const std::uint8_t> header);
 // bytes go to `content` before the tag has been checked: the caller holds them back (in a
 // temporary file) until this returns, and discards them when it throws. Throws EngineError with
 // the fixed messages; metadata over 1 MiB is refused once the tag has verified.
-StoredMetadata read_container(ByteSource& in, std::string_view password, ByteSink& content);
+StoredMetadata open_container(ByteSource& in, std::string_view password, ByteSink& content);
 
 }  // namespace hc

@@ -8,24 +8,17 @@
 #include "harbor/random_source.h"
 
 namespace hc {
-namespace {
-
-constexpr std::string_view kTooLarge =
-    "The file is too large: one container holds at most 68719476704 bytes.";
-
-}  // namespace
-
 bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size) {
-  const std::uint64_t fixed = kLengthBytes + encode_container_metadata(metadata).size();
+  const std::uint64_t fixed = kMetadataLengthBytes + encode_container_metadata(metadata).size();
   return fixed <= kMaxInnerPlaintext && size <= kMaxInnerPlaintext - fixed;
 }
 
 void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size) {
-  if (!fits_in_container(metadata, size)) throw EngineError(std::string(kTooLarge));
+  if (!fits_in_container(metadata, size)) throw EngineError(failures::kTooLarge);
 }
 
-void write_container(ByteSource& content, const ContainerMetadata& metadata,
-                     std::string_view password, ByteSink& out) {
+void seal_container(ByteSource& content, const ContainerMetadata& metadata,
+                    std::string_view password, ByteSink& out) {
   const std::string encoded = encode_container_metadata(metadata);
   std::vector<std::uint8_t> header(kHeaderLength);
   std::copy(kSignature.begin(), kSignature.end(), header.begin());
@@ -38,10 +31,11 @@ void write_container(ByteSource& content, const ContainerMetadata& metadata,
   auto gcm = GcmStream::start(GcmStream::Direction::seal, key, iv);
   out.write(header);
 
-  std::vector<std::uint8_t> buffer(kLengthBytes + encoded.size());
+  std::vector<std::uint8_t> buffer(kMetadataLengthBytes + encoded.size());
   const auto length = static_cast<std::uint32_t>(encoded.size());
-  for (std::size_t i = 0; i < kLengthBytes; ++i) buffer[i] = (length >> (24 - 8 * i)) & 0xFF;
-  std::copy(encoded.begin(), encoded.end(), buffer.begin() + kLengthBytes);
+  for (std::size_t i = 0; i < kMetadataLengthBytes; ++i)
+    buffer[i] = (length >> (24 - 8 * i)) & 0xFF;
+  std::copy(encoded.begin(), encoded.end(), buffer.begin() + kMetadataLengthBytes);
   std::uint64_t sealed = buffer.size();
   gcm->update(buffer, buffer.data());
   out.write(buffer);
@@ -49,7 +43,7 @@ void write_container(ByteSource& content, const ContainerMetadata& metadata,
   buffer.resize(kChunkSize);
   while (const std::size_t got = read_fully(content, buffer)) {
     sealed += got;
-    if (sealed > kMaxInnerPlaintext) throw EngineError(std::string(kTooLarge));
+    if (sealed > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
     const std::span<std::uint8_t> piece(buffer.data(), got);
     gcm->update(piece, piece.data());
     out.write(piece);

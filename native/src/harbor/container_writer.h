@@ -9,7 +9,7 @@
 namespace hc {
 
 // Whether a file of `size` bytes with this metadata fits in one container; when it does not,
-// write_container would fail part-way.
+// seal_container would fail part-way.
 bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size);
 
 // Throws the engine's "too large" EngineError when a file of `size` bytes does not fit, so it is
@@ -19,7 +19,7 @@ void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size);
 // Streams a container of `content`: header, the sealed inner plaintext piece by piece, the tag.
 // A new salt and IV every time. Throws EngineError when the content grows beyond what one
 // container holds.
-void write_container(ByteSource& content, const ContainerMetadata& metadata,
-                     std::string_view password, ByteSink& out);
+void seal_container(ByteSource& content, const ContainerMetadata& metadata,
+                    std::string_view password, ByteSink& out);
 
 }  // namespace hc

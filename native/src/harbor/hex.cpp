@@ -50,7 +50,7 @@ std::vector<std::uint8_t> hex_to_bytes(std::string_view text) {
     if (is_format_whitespace(code_point)) continue;
     units.append(utf16_units(code_point), code_point < 0x80 ? char16_t(code_point) : kOther);
   }
-  if (units.size() % 2 != 0) throw EngineError("Invalid hexadecimal format.");
+  if (units.size() % 2 != 0) throw EngineError(failures::kInvalidHex);
   std::vector<std::uint8_t> bytes(units.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = pair_to_byte(units[2 * i], units[2 * i + 1]);

@@ -1,3 +1,4 @@
+// The text block reader, as docs/format.md describes it ("The text block").
 #include <span>
 
 #include "harbor/cipher_profile.h"
@@ -10,13 +11,6 @@
 
 namespace hc {
 namespace {
-
-constexpr std::string_view kNotABlock =
-    "The text block does not contain a valid Harbor Cipher signature or format.";
-constexpr std::string_view kMissingMetadata =
-    "Crucial encryption metadata (Salt, IV, or Payload) is missing from the text.";
-constexpr std::string_view kDecryptionFailed =
-    "Incorrect password or corrupt data. Decryption failed.";
 
 struct HexPayload {
   std::string salt;
@@ -46,7 +40,7 @@ HexPayload read_block_lines(std::string_view text) {
     }
   }
   if (payload.salt.empty() || payload.iv.empty() || payload.ciphertext.empty()) {
-    throw EngineError(std::string(kMissingMetadata));
+    throw EngineError(failures::kMissingMetadata);
   }
   return payload;
 }
@@ -58,7 +52,7 @@ HexPayload read_json_form(std::string_view text) {
       const auto it = members->find(name);
       if (it != members->end() && !it->second.empty()) return it->second;
     }
-    throw EngineError(std::string(kNotABlock));
+    throw EngineError(failures::kNotABlock);
   };
   // Braced initialisers run in order: salt, then IV, then ciphertext.
   return {member("salt"), member("iv"), member("ciphertext")};
@@ -78,7 +72,7 @@ std::string decrypt_text_block(std::string_view input, std::string_view password
   const Bytes iv = hex_to_bytes(payload.iv);
   const Bytes sealed = hex_to_bytes(payload.ciphertext);
   const auto plaintext = open_with_password(password, salt, iv, sealed);
-  if (!plaintext) throw EngineError(std::string(kDecryptionFailed));
+  if (!plaintext) throw EngineError(failures::kTextOpenFailed);
   return decode_utf8_text(
       std::string_view(reinterpret_cast<const char*>(plaintext->data()), plaintext->size()));
 }

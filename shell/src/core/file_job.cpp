@@ -124,10 +124,10 @@ void FileJob::run(const std::stop_token& stop) {
     FollowedSource source(source_fd_, done_, stop);
     StoredMetadata stored;
     if (kind_ == Kind::seal) {
-      write_container(source, metadata_, password_, *out);
+      seal_container(source, metadata_, password_, *out);
     } else {
       // The content is held back in the pending file until this returns: the tag has verified.
-      stored = read_container(source, password_, *out);
+      stored = open_container(source, password_, *out);
     }
     // A cancel that came as the last bytes were read still wins: the user asked for nothing.
     if (stop.stop_requested()) throw Cancelled{};

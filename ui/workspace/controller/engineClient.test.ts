@@ -4,7 +4,7 @@ import {
   nodeEncryptTextBlock,
   nodeOpenContainer,
 } from "../../../tests/vectors/nodeCipher";
-import { EngineError, HEADER_LENGTH } from "../../engine";
+import { EngineError, failureMessage, HEADER_LENGTH } from "../../engine";
 import { decryptTextInWorker, encryptFileInWorker, encryptTextInWorker } from "./engineClient";
 import { rebuiltError, reportedError, transferablesOf, type EngineReply } from "./engineProtocol";
 
@@ -154,7 +154,7 @@ describe("engine operations in a worker", () => {
 
 describe("engine failures crossing from the worker", () => {
   it("come back as engine failures of the same kind and message", async () => {
-    const failure = new EngineError("unsupported-version", "Unsupported file version: 2");
+    const failure = EngineError.of("unsupportedVersion", 2);
     withWorker((worker) => {
       worker.reply({ kind: "ready" });
       worker.reply({ kind: "failed", error: reportedError(failure) });
@@ -164,18 +164,15 @@ describe("engine failures crossing from the worker", () => {
     );
     expect(error).toBeInstanceOf(EngineError);
     expect(error).toMatchObject({ kind: failure.kind, message: failure.message });
-    expect(String(error)).toBe("EngineError: Unsupported file version: 2");
+    expect(String(error)).toBe(`EngineError: ${failure.message}`);
   });
 
   it("are reported with the name and message every failure keeps, and the kind only theirs", () => {
     const cases: Array<[string, unknown, string]> = [
       [
         "an engine failure",
-        new EngineError(
-          "bad-signature",
-          "Invalid file signature. This file was not encrypted by Harbor Cipher.",
-        ),
-        "EngineError: Invalid file signature. This file was not encrypted by Harbor Cipher.",
+        EngineError.of("badSignature"),
+        `EngineError: ${failureMessage("badSignature")}`,
       ],
       [
         "a platform exception",
@@ -218,7 +215,7 @@ describe("text operations in a worker", () => {
     expect(nodeDecryptTextBlock(block, "pw")).toBe("harbour text");
     expect(await decryptTextInWorker(nodeEncryptTextBlock("back", "pw"), "pw")).toBe("back");
     await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
-      "The text block does not contain a valid Harbor Cipher signature or format.",
+      failureMessage("notABlock"),
     );
     await expect(decryptTextInWorker("no block", "pw")).rejects.toThrow(
       expect.objectContaining({ kind: "not-a-block" }),

@@ -2,7 +2,7 @@ import {
   decryptTextBlock,
   encryptTextBlock,
   EngineError,
-  openContainerBytes,
+  openContainer,
   sealInnerPlaintext,
   type EngineErrorKind,
 } from "../../engine";
@@ -14,7 +14,7 @@ import {
  */
 const engineOperations = {
   sealFile: sealInnerPlaintext,
-  openFile: openContainerBytes,
+  openFile: openContainer,
   encryptText: encryptTextBlock,
   decryptText: decryptTextBlock,
 };

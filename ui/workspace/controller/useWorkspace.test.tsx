@@ -8,6 +8,7 @@ import {
   settle,
   installFakeClock,
 } from "../testing/harness";
+import { failureMessage } from "../../engine";
 import { useWorkspace, type WorkspaceController } from "./useWorkspace";
 import type { ProducedFile } from "./producedFile";
 
@@ -287,7 +288,7 @@ describe("file operations", () => {
       expect(w().securityStatus).toBe(outcome);
     }
     expect(messages()).toContain(
-      "error: File decryption error: Incorrect password or corrupted file. Failed to decrypt the file.",
+      `error: File decryption error: ${failureMessage("containerOpenFailed")}`,
     );
     expect(messages()[0]).toBe(
       'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
