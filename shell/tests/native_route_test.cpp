@@ -37,6 +37,8 @@ TEST(NativeRoute, SendsEachPathWhereItBelongs) {
       {"/native/upload/00112233445566778899AABBCCDDEEFF", NativeRouteKind::not_found, ""},
       {"/native/upload/" + handle.substr(2), NativeRouteKind::not_found, ""},
       {"/native/chosen", NativeRouteKind::chosen, ""},
+      {"/native/notice", NativeRouteKind::notice, ""},
+      {"/native/notice/" + handle, NativeRouteKind::not_found, ""},
       {"/native/upload", NativeRouteKind::upload, ""},
       {"/native/upload/" + handle, NativeRouteKind::upload_piece, handle},
       {"/native/seal/" + handle, NativeRouteKind::seal, handle},
@@ -67,8 +69,8 @@ TEST(NativeRoute, ReadsWithGetAndChangesOrSendsWithPost) {
     EXPECT_EQ(route_method(route_native_request(path).kind), "GET") << path;
   }
   for (const std::string& path : std::vector<std::string>{
-           "/native/chosen", "/native/upload", "/native/upload/" + handle, "/native/seal/" + handle,
-           "/native/open/" + handle, "/native/job/" + handle + "/cancel",
+           "/native/chosen", "/native/notice", "/native/upload", "/native/upload/" + handle,
+           "/native/seal/" + handle, "/native/open/" + handle, "/native/job/" + handle + "/cancel",
            "/native/job/" + handle + "/save", "/native/job/" + handle + "/discard"}) {
     EXPECT_EQ(route_method(route_native_request(path).kind), "POST") << path;
   }

@@ -198,6 +198,26 @@ TEST_F(NativeWorkTest, WipesEveryBodyItIsGiven) {
   EXPECT_TRUE(std::ranges::all_of(password, [](char c) { return c == '\0'; }));
 }
 
+// What a close would lose: a finished result until its first save, and nothing a failure, a
+// discard or a running job leaves.
+TEST_F(NativeWorkTest, HoldsAnUnsavedResultFromTheEndOfAJobUntilItsFirstSave) {
+  EXPECT_FALSE(work_->holds_unsaved_result());
+  const std::string note = upload("note.txt", "text/plain", "meet at noon");
+  const json failed = run("open", note, "pw");
+  ASSERT_EQ(failed["state"], "failed");
+  EXPECT_FALSE(work_->holds_unsaved_result());
+
+  const std::string sealed = run("seal", note, "pw")["job"];
+  EXPECT_TRUE(work_->holds_unsaved_result());
+  ask_json("/native/job/" + sealed + "/save", R"({"name":"note.txt.hcipher"})");
+  EXPECT_FALSE(work_->holds_unsaved_result());
+
+  const std::string again = run("seal", note, "pw")["job"];
+  EXPECT_TRUE(work_->holds_unsaved_result());
+  EXPECT_EQ(ask("/native/job/" + again + "/discard").status, 204);
+  EXPECT_FALSE(work_->holds_unsaved_result());
+}
+
 TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
   // Large enough to still be running when dropped.
   const std::string big = work_->add_file(sparse_file("big.bin", std::uintmax_t{4} << 30));

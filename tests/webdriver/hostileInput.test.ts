@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { failureMessage } from "../../ui/engine/engineError";
-import { nodeWriteContainer } from "../vectors/nodeCipher";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { waitFor } from "../app/harness";
 import { listenOnLoopback, type LoopbackListener } from "../loopbackListener";
 import { runInWindowSession } from "./drivenApp";
@@ -142,6 +142,40 @@ test.each([
     (await service.processes.processesNamed("harbor-cipher")).length === 0 ? true : undefined,
   );
   expect(await folderEntries(home)).toEqual([]);
+});
+
+test("a quit with a sealed file never saved asks first: Cancel keeps it, Save saves it and quits", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { screen } = session;
+  const picked = join(home.root, "ledger.csv");
+  await writeFile(picked, "date,amount\n2026-12-01,42\n");
+  await runInWindowSession(service, [picked]);
+  await app.waitForText("chosen-file-name", "ledger.csv");
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await app.waitForText("result-name", "ledger.csv.hcipher");
+  const question = "Save the file before closing?";
+
+  await app.quit();
+  await screen.pressKeys(await screen.waitForWindow(question), "Escape");
+  await waitFor("the question to go", async () =>
+    (await screen.waitForWindow(question, 500).catch(() => null)) === null ? true : undefined,
+  );
+  expect(await app.textOf("result-name")).toBe("ledger.csv.hcipher");
+  expect(await folderEntries(home)).toEqual([]);
+
+  await app.quit();
+  await screen.pressKeys(await screen.waitForWindow(question), "Return");
+  await waitFor("the program to end", async () =>
+    (await service.processes.processesNamed("harbor-cipher")).length === 0 ? true : undefined,
+  );
+  expect(await folderEntries(home)).toEqual(["ledger.csv.hcipher"]);
+  const opened = nodeOpenContainer(
+    await readFile(join(home.downloads, "ledger.csv.hcipher")),
+    "tide chart 42",
+  );
+  expect(opened.content.toString()).toBe("date,amount\n2026-12-01,42\n");
 });
 
 test("a save that cannot be written is reported over the window and leaves nothing", async () => {

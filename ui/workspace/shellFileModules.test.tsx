@@ -295,6 +295,32 @@ describe("file modules in the window", () => {
       expect(dropped()).toEqual(jobs().slice(-3));
     }
   });
+  it("answer the shell's question before a close while a result was never saved, and save each as its button would", async () => {
+    const { user } = renderWorkspace();
+    const question = () => window.harborShell!.closeQuestion();
+    expect(question()).toBeNull();
+    shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
+    await choose(user, "ENCRYPT FILE", reported("a.txt", 3));
+    await run(user, 800);
+    shell.jobEnd = { state: "done", size: 3, name: "report.pdf", type: "application/pdf" };
+    await choose(user, "DECRYPT FILE", reported("a.txt", 3));
+    await run(user, 850);
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(question()).toEqual({
+      title: "¿Guardar el archivo antes de cerrar?",
+      detail:
+        "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",
+      save: "Guardar",
+      discard: "Cerrar sin guardar",
+      cancel: "Cancelar",
+    });
+
+    await window.harborShell!.saveUnsaved();
+    const [sealed, opened] = jobs();
+    expect(bodies(`/native/job/${sealed}/save`)).toEqual([{ name: "a.txt.hcipher" }]);
+    expect(bodies(`/native/job/${opened}/save`)).toEqual([{ name: "report.pdf" }]);
+    expect(question()).toBeNull();
+  });
 });
 
 describe("file modules in a browser", () => {

@@ -195,4 +195,8 @@ fs::path FileJob::save(std::string_view name) {
   return copy.publish(name);
 }
 
+bool FileJob::holds_unsaved_result() const {
+  return state_.load(std::memory_order_acquire) == State::done && !saved_once_;
+}
+
 }  // namespace hc

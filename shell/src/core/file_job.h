@@ -62,6 +62,8 @@ class FileJob {
   // saves a copy. Returns the saved path; throws std::system_error, or std::logic_error before
   // the job is done.
   std::filesystem::path save(std::string_view name);
+  // Whether the job is done and its result was never saved: it would be lost with the job.
+  bool holds_unsaved_result() const;
 
  private:
   enum class Kind { seal, open };
@@ -86,7 +88,8 @@ class FileJob {
   std::uint64_t result_size_ = 0;
   StoredMetadata stored_;
   std::string failure_;
-  bool saved_once_ = false;
+  // Read without the lock, which a save holds while it copies.
+  std::atomic<bool> saved_once_ = false;
 
   std::jthread thread_;
 };

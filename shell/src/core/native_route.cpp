@@ -11,10 +11,11 @@ namespace {
 constexpr std::string_view kNativePrefix = "/native/";
 
 // The routes of a fixed path.
-constexpr std::array<std::pair<std::string_view, NativeRouteKind>, 3> kFixed = {{
+constexpr std::array<std::pair<std::string_view, NativeRouteKind>, 4> kFixed = {{
     {"offers", NativeRouteKind::offers},
     {"chosen", NativeRouteKind::chosen},
     {"upload", NativeRouteKind::upload},
+    {"notice", NativeRouteKind::notice},
 }};
 
 // The routes of "<prefix><handle><suffix>".
@@ -68,6 +69,7 @@ std::string_view route_method(NativeRouteKind kind) {
     case NativeRouteKind::job_cancel:
     case NativeRouteKind::job_save:
     case NativeRouteKind::job_discard:
+    case NativeRouteKind::notice:
       return "POST";
   }
   return "GET";

@@ -19,6 +19,7 @@ enum class NativeRouteKind {
   job_cancel,    // "/native/job/<job>/cancel"
   job_save,      // "/native/job/<job>/save"
   job_discard,   // "/native/job/<job>/discard"
+  notice,        // "/native/notice": a desktop notification the page asks for
   not_found,     // anything else under "/native/", a malformed handle included
 };
 

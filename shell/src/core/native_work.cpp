@@ -132,6 +132,7 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
       return save(route.handle, body);
     case NativeRouteKind::asset:
     case NativeRouteKind::offers:
+    case NativeRouteKind::notice:
     case NativeRouteKind::not_found:
       break;
   }
@@ -277,6 +278,11 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::save(const std::string& i
       return failure(kFailed, error.code().message());
     }
   };
+}
+
+bool NativeWork::holds_unsaved_result() const {
+  return std::ranges::any_of(jobs_,
+                             [](const auto& job) { return job.second->holds_unsaved_result(); });
 }
 
 void NativeWork::drop_all() {

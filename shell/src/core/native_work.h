@@ -44,10 +44,13 @@ class NativeWork {
   // Registers the files the user chose in the file dialog; the page finds them by name and size.
   void choose(const std::vector<std::string>& paths);
 
-  // Answers `route` (any under "/native/" but the poll) for a request of
+  // Answers `route` (any under "/native/" but the poll and notices) for a request of
   // `method` with `body`; the body is wiped, since it may hold a password.
   std::variant<NativeAnswer, DeferredAnswer> answer(const NativeRoute& route,
                                                     std::string_view method, std::string& body);
+
+  // Whether a finished job's result was never saved: closing now would lose it.
+  bool holds_unsaved_result() const;
 
   // Stops every job and drops every result and upload that was not saved.
   void drop_all();

@@ -72,7 +72,15 @@ void hide_windows(GSimpleAction*, GVariant*, gpointer) {
   }
 }
 
-void quit(GSimpleAction*, GVariant*, gpointer) { g_application_quit(g_application_get_default()); }
+// Through each window's close, which asks before a result nobody saved is lost; the application
+// ends with its last window.
+void quit(GSimpleAction*, GVariant*, gpointer) {
+  GList* windows = g_list_copy(gtk_application_get_windows(this_application()));
+  for (GList* window = windows; window != nullptr; window = window->next) {
+    gtk_window_close(GTK_WINDOW(window->data));
+  }
+  g_list_free(windows);
+}
 
 }  // namespace
 

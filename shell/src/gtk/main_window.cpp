@@ -6,6 +6,7 @@
 #include "core/app_origin.h"
 #include "core/navigation_rule.h"
 #include "gtk/automation.h"
+#include "gtk/close_guard.h"
 #include "gtk/context_menu.h"
 #include "gtk/file_chooser.h"
 #include "gtk/file_drops.h"
@@ -186,6 +187,7 @@ WebKitWebView* open_main_window(GtkApplication* app, const ApplicationContext& c
 
   WebKitWebView* view = create_web_view(context, session, files);
   show_ground(window, view, settings.label, settings.ground);
+  ask_before_losing_results(window, files);
   gtk_window_set_child(window, GTK_WIDGET(view));
   if (settings.maximized) gtk_window_maximize(window);
   if (settings.full_screen) gtk_window_fullscreen(window);

@@ -6,13 +6,16 @@
 #include <variant>
 
 #include "core/asset_request.h"
+#include "core/desktop_notice.h"
 
 namespace hc {
 namespace {
 
 constexpr int kOk = 200;
 constexpr int kNoContent = 204;
+constexpr int kBadRequest = 400;
 constexpr int kNotFound = 404;
+constexpr int kWrongMethod = 405;
 
 ResponseHeaders headers_with(std::optional<std::string> content_type) {
   // No answer, an event or a job's state, is to be kept by any cache.
@@ -77,6 +80,26 @@ void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const Native
   });
 }
 
+// Shown by the desktop even while the window is in the background; one at a time, a newer notice
+// replacing the older.
+void answer_notice(WebKitURISchemeRequest* request) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method == nullptr || std::string_view(method) != route_method(NativeRouteKind::notice)) {
+    answer_empty(request, kWrongMethod);
+    return;
+  }
+  const std::optional<DesktopNotice> notice = read_desktop_notice(body_of(request));
+  if (!notice) {
+    answer_empty(request, kBadRequest);
+    return;
+  }
+  GNotification* shown = g_notification_new(notice->title.c_str());
+  g_notification_set_body(shown, notice->body.c_str());
+  g_application_send_notification(g_application_get_default(), "file-work", shown);
+  g_object_unref(shown);
+  answer_empty(request, kNoContent);
+}
+
 }  // namespace
 
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
@@ -92,6 +115,9 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
     case NativeRouteKind::asset:
     case NativeRouteKind::not_found:
       answer_empty(request, kNotFound);
+      return;
+    case NativeRouteKind::notice:
+      answer_notice(request);
       return;
     case NativeRouteKind::chosen:
     case NativeRouteKind::upload:

@@ -99,6 +99,20 @@ export interface Catalogue extends StringTable {
   readonly fileType: (type: string) => string;
   readonly containerKind: string;
   readonly originalSize: (kilobytes: string) => string;
+
+  // The window's own questions and notices, shown by the desktop: before a close would lose a
+  // file result never saved (with `cancelOperation` to stay), and when a long file operation
+  // ends while the user is in another window.
+  readonly closeUnsavedTitle: string;
+  readonly closeUnsavedDetail: string;
+  readonly closeUnsavedSave: string;
+  readonly closeUnsavedDiscard: string;
+  readonly noticeFileEncrypted: string;
+  readonly noticeFileDecrypted: string;
+  readonly noticeFileEncryptFailed: string;
+  readonly noticeFileDecryptFailed: string;
+  readonly noticeReturnToSave: string;
+  readonly noticeReturnForDetails: string;
 }
 
 /** The key of an entry that is a plain text, with no value to take. */

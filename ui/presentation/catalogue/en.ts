@@ -167,4 +167,15 @@ export const en: Catalogue = {
   fileType: (type) => `Type: ${type}`,
   containerKind: "Harbor Cipher Container",
   originalSize: (kilobytes) => `Original size: ${kilobytes} KB`,
+  closeUnsavedTitle: "Save the file before closing?",
+  closeUnsavedDetail:
+    "The encrypted or decrypted file has not been saved yet. If you close without saving it, it is lost.",
+  closeUnsavedSave: "Save",
+  closeUnsavedDiscard: "Close without saving",
+  noticeFileEncrypted: "File encrypted",
+  noticeFileDecrypted: "File decrypted",
+  noticeFileEncryptFailed: "File encryption failed",
+  noticeFileDecryptFailed: "File decryption failed",
+  noticeReturnToSave: "Return to Harbor Cipher to save it.",
+  noticeReturnForDetails: "Return to Harbor Cipher for the details.",
 };

@@ -167,4 +167,15 @@ export const es: Catalogue = {
   fileType: (type) => `Tipo: ${type}`,
   containerKind: "Contenedor Harbor Cipher",
   originalSize: (kilobytes) => `Tamaño original: ${kilobytes} KB`,
+  closeUnsavedTitle: "¿Guardar el archivo antes de cerrar?",
+  closeUnsavedDetail:
+    "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",
+  closeUnsavedSave: "Guardar",
+  closeUnsavedDiscard: "Cerrar sin guardar",
+  noticeFileEncrypted: "Archivo cifrado",
+  noticeFileDecrypted: "Archivo descifrado",
+  noticeFileEncryptFailed: "Error al cifrar el archivo",
+  noticeFileDecryptFailed: "Error al descifrar el archivo",
+  noticeReturnToSave: "Vuelve a Harbor Cipher para guardarlo.",
+  noticeReturnForDetails: "Vuelve a Harbor Cipher para ver los detalles.",
 };

@@ -16,6 +16,7 @@ function recorder() {
       setSecurityStatus: (status: string) => events.push(`status ${status}`),
       setStatusMessage: (message: string) => events.push(`message ${message}`),
       setOperationProgress: (progress: unknown) => events.push(`progress ${String(progress)}`),
+      noticeLongJobEnd: () => {},
     },
   };
 }

@@ -1,4 +1,5 @@
 import type { AddLog, LogType, OperationProgress, SecurityStatus } from "../../model/types";
+import type { LongJobEnd } from "./shellFiles";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {
@@ -7,6 +8,8 @@ export interface OperationServices {
   readonly setStatusMessage: (message: string) => void;
   /** Shown by the status monitor while a large file is worked on. */
   readonly setOperationProgress: (progress: OperationProgress | null) => void;
+  /** Told when a long file operation in the window's shell ends. */
+  readonly noticeLongJobEnd: (end: LongJobEnd) => void;
 }
 
 /** The status line and log entry that end an operation. */

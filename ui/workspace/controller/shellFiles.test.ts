@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { OperationProgress } from "../../model/types";
 import { DEFAULT_CONTENT_TYPE } from "../../engine";
-import { installFakeShell } from "../testing/fakeShell";
-import { runShellJob, uploadPieceBytes } from "./shellFiles";
+import { installFakeShell, type JobEnd as FakeShellEnd } from "../testing/fakeShell";
+import { longJobMs, runShellJob, uploadPieceBytes, type LongJobEnd } from "./shellFiles";
 
 const MiB = 1024 * 1024;
 
@@ -34,7 +34,7 @@ describe("runShellJob", () => {
     const file = new File([content], "big.bin", { type: "x/y" });
     const { shown, show } = progressLog();
 
-    const sealing = runShellJob("seal", file, "pw", show, new AbortController().signal);
+    const sealing = runShellJob("seal", file, "pw", show, new AbortController().signal, () => {});
     await vi.waitFor(() => expect(shell.sent("/native/job/").length).toBeGreaterThan(0));
     shell.jobEnd = { state: "done", size: 36 * MiB + 80 };
     await vi.advanceTimersByTimeAsync(150);
@@ -61,7 +61,7 @@ describe("runShellJob", () => {
 
     // The same file again goes by the handle it has, the job alone on the bar.
     const again = progressLog();
-    await runShellJob("open", file, "pw", again.show, new AbortController().signal);
+    await runShellJob("open", file, "pw", again.show, new AbortController().signal, () => {});
     expect(shell.sent("/native/upload")).toHaveLength(4);
     expect(shell.jobsAsked("open")).toEqual([{ handle, password: "pw" }]);
     expect(again.shown).toEqual(["open 0", null]);
@@ -75,6 +75,7 @@ describe("runShellJob", () => {
       "pw",
       () => {},
       new AbortController().signal,
+      () => {},
     );
     expect(shell.sent("/native/upload")[0]!.body).toEqual({
       name: "notes",
@@ -97,6 +98,7 @@ describe("runShellJob", () => {
         if (progress?.stage === "read" && progress.percent > 0) stop.abort();
       },
       stop.signal,
+      () => {},
     );
     await expect(sending).rejects.toThrow();
     expect(shell.sent("/native/upload/")).toHaveLength(1);
@@ -121,8 +123,60 @@ describe("runShellJob", () => {
       prepare(shell);
       const handled = { handle: "a".repeat(32), name: "a", size: 1, type: "" };
       await expect(
-        runShellJob("open", handled, "pw", () => {}, new AbortController().signal),
+        runShellJob(
+          "open",
+          handled,
+          "pw",
+          () => {},
+          new AbortController().signal,
+          () => {},
+        ),
       ).rejects.toThrow(message);
+    }
+  });
+
+  it("reports the end of a job that took a while, done or failed, and not a short or cancelled one", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    const handled = { handle: "a".repeat(32), name: "a", size: 1, type: "" };
+    const cases: Array<{
+      end: FakeShellEnd;
+      tookMs: number;
+      cancel?: boolean;
+      told: LongJobEnd[];
+    }> = [
+      { end: { state: "done", size: 1 }, tookMs: 0, told: [] },
+      {
+        end: { state: "done", size: 1 },
+        tookMs: longJobMs,
+        told: [{ kind: "open", failed: false }],
+      },
+      {
+        end: { state: "failed", message: "Bad key." },
+        tookMs: longJobMs,
+        told: [{ kind: "open", failed: true }],
+      },
+      { end: { state: "done", size: 1 }, tookMs: longJobMs, cancel: true, told: [] },
+    ];
+    for (const { end, tookMs, cancel, told } of cases) {
+      const shell = installFakeShell();
+      shell.jobEnd = null;
+      const stop = new AbortController();
+      const ends: LongJobEnd[] = [];
+      const job = runShellJob(
+        "open",
+        handled,
+        "pw",
+        () => {},
+        stop.signal,
+        (ended) => ends.push(ended),
+      );
+      const settled = job.catch(() => {});
+      await vi.advanceTimersByTimeAsync(tookMs);
+      if (cancel) stop.abort();
+      shell.jobEnd = end;
+      await vi.advanceTimersByTimeAsync(150);
+      await settled;
+      expect(ends).toEqual(told);
     }
   });
 });

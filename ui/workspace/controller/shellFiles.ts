@@ -69,8 +69,8 @@ function post(address: string, body: unknown = {}, signal?: AbortSignal) {
 }
 
 /** Tells the shell, without waiting or minding its answer. */
-function notify(address: string) {
-  post(address).catch(() => {});
+function notify(address: string, body: unknown = {}) {
+  post(address, body).catch(() => {});
 }
 
 /**
@@ -168,6 +168,9 @@ function discardJob(job: string) {
 
 /** A file the shell produced and keeps until the page saves it or lets it go. */
 export class ShellResult {
+  /** Whether it was saved at least once: a close no longer loses it. */
+  savedOnce = false;
+
   constructor(
     readonly job: string,
     readonly size: number,
@@ -178,6 +181,7 @@ export class ShellResult {
     const address = `/native/job/${this.job}/save`;
     const answer = await answerOf(await post(address, { name }), address);
     if (typeof answer.saved !== "string") throw malformed(address);
+    this.savedOnce = true;
   }
 
   /** Lets the shell drop it: the page no longer shows it. */
@@ -235,10 +239,25 @@ async function jobState(job: string): Promise<JobState> {
   throw malformed(address);
 }
 
+/** How a job the user waited on for a while ended; a cancelled one ends without notice. */
+export interface LongJobEnd {
+  readonly kind: "seal" | "open";
+  readonly failed: boolean;
+}
+
+/** A job shorter than this ends under the user's eyes, or nearly: nothing to tell. */
+export const longJobMs = 5000;
+
+/** Asks the shell to show a desktop notification, which it does in the background too. */
+export function tellDesktop(title: string, body: string) {
+  notify("/native/notice", { title, body });
+}
+
 /**
  * Seals or opens a file on the shell's engine and follows the job on the bar until it ends: its
  * failure becomes an error with the shell's message, as the page's engine gives its own. Once
  * `signal` aborts, the upload stops or the job is cancelled, and the operation fails as aborted.
+ * A job that took `longJobMs` or more is reported to `onLongEnd` as it ends.
  */
 export async function runShellJob(
   kind: "seal" | "open",
@@ -246,7 +265,12 @@ export async function runShellJob(
   password: string,
   showProgress: ShowProgress,
   signal: AbortSignal,
+  onLongEnd: (end: LongJobEnd) => void,
 ): Promise<ShellJobResult> {
+  const started = performance.now();
+  const ended = (failed: boolean) => {
+    if (performance.now() - started >= longJobMs) onLongEnd({ kind, failed });
+  };
   const uploading = file instanceof File && !uploads.has(file);
   const progress = followShellWork(file.size, kind, uploading, showProgress);
   try {
@@ -266,10 +290,13 @@ export async function runShellJob(
     const { job } = answer;
     if (!isId(job)) throw malformed(address);
     try {
-      return await followJob(job, progress.work, signal);
+      const result = await followJob(job, progress.work, signal);
+      ended(false);
+      return result;
     } catch (error) {
       // Whatever it left, a job that gives no result is of no further use.
       discardJob(job);
+      if (!signal.aborted) ended(true);
       throw error;
     }
   } finally {

@@ -60,7 +60,9 @@ export function useFileDecryptModule(services: OperationServices) {
         if (!own) {
           const { signal } = controls.cancellation!;
           const show = services.setOperationProgress;
-          const { result, name, type } = await runShellJob("open", file!, password, show, signal);
+          const notice = services.noticeLongJobEnd;
+          const job = await runShellJob("open", file!, password, show, signal, notice);
+          const { result, name, type } = job;
           return { fileName: name, mimeType: type, file: result };
         }
         const { content, ...metadata } = await withFileProgress(

@@ -58,7 +58,8 @@ export function useFileEncryptModule(services: OperationServices) {
         if (!own) {
           const { signal } = controls.cancellation!;
           const show = services.setOperationProgress;
-          return (await runShellJob("seal", file!, password, show, signal)).result;
+          const notice = services.noticeLongJobEnd;
+          return (await runShellJob("seal", file!, password, show, signal, notice)).result;
         }
         const container = await withFileProgress(
           own.size,

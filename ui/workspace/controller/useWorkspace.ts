@@ -3,7 +3,8 @@ import { createBlobSaver } from "./blobDownload";
 import { writeClipboardText } from "./clipboard";
 import type { OperationServices } from "./moduleOperation";
 import type { TabId, WorkingTabId } from "../../model/types";
-import { fixedTexts, type LanguageCode } from "../../presentation/catalogue";
+import { catalogues, fixedTexts, type LanguageCode } from "../../presentation/catalogue";
+import { noticeLongJobEnd, useCloseQuestion } from "./desktopShell";
 import { useActivityLog } from "./useActivityLog";
 import { useFileDecryptModule } from "./useFileDecryptModule";
 import { useFileEncryptModule } from "./useFileEncryptModule";
@@ -26,12 +27,14 @@ export function useWorkspace() {
   const restart = useRestartNotice();
   const log = useActivityLog(restart.restarted ? [fixedTexts.logRestarted] : []);
   const { toast, showToast } = useToast();
+  const t = catalogues[language];
 
   const services: OperationServices = {
     addLog: log.addLog,
     setSecurityStatus: status.setSecurityStatus,
     setStatusMessage: status.setStatusMessage,
     setOperationProgress: status.setOperationProgress,
+    noticeLongJobEnd: (end) => noticeLongJobEnd(t, end),
   };
   // The controllers of the working modules, by tab identifier.
   const modules = {
@@ -48,6 +51,16 @@ export function useWorkspace() {
   });
 
   const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
+  const encrypted = modules["file-encrypt"].fields;
+  const decrypted = modules["file-decrypt"].fields.decryptedFileSave;
+  useCloseQuestion(
+    t,
+    [
+      { file: encrypted.encryptedFileBlob, name: encrypted.encryptedFileName },
+      { file: decrypted?.file, name: decrypted?.name ?? "" },
+    ],
+    triggerBlobDownload,
+  );
 
   function copyToClipboard(text: string, isDecrypted: boolean) {
     writeClipboardText(text);

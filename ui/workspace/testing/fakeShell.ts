@@ -101,6 +101,7 @@ export function installFakeShell() {
       return json(200, { saved: (body as { name: string }).name });
     }
     if (post && job?.[2] === "discard") return empty(204);
+    if (post && address === "/native/notice") return empty(204);
     return empty(404);
   }
 

@@ -1,0 +1,88 @@
+// What the window's shell asks of the page for the desktop's own dialogs, in the page's current
+// language: the question before a close would lose a file result never saved, with the saves
+// that answer it, and the notice when a long file operation ends while the user is elsewhere.
+import { useEffect, useRef } from "react";
+import type { Catalogue, TextKey } from "../../presentation/catalogue";
+import { ShellResult, tellDesktop, type LongJobEnd } from "./shellFiles";
+
+/** The texts of the shell's question before closing. */
+export interface CloseQuestion {
+  readonly title: string;
+  readonly detail: string;
+  readonly save: string;
+  readonly discard: string;
+  readonly cancel: string;
+}
+
+/** What the shell calls in the page, by these names. */
+export interface ShellQuestions {
+  /** The question's texts, or null when no result would be lost. */
+  closeQuestion(): CloseQuestion | null;
+  /** Saves every result never saved, as its panel's button does. */
+  saveUnsaved(): Promise<void>;
+}
+
+declare global {
+  interface Window {
+    harborShell?: ShellQuestions;
+  }
+}
+
+/** A result a module shows (any kind, or none), with the name its save button uses. */
+export interface ShownResult {
+  readonly file: unknown;
+  readonly name: string;
+}
+
+type Save = (file: ShellResult, name: string) => Promise<void>;
+
+/** Answers the shell's questions before a close from the modules' latest results. */
+export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], save: Save) {
+  const latest = useRef({ t, shown, save });
+  useEffect(() => {
+    latest.current = { t, shown, save };
+  });
+  useEffect(() => {
+    const unsaved = () =>
+      latest.current.shown.filter(
+        (result): result is ShownResult & { file: ShellResult } =>
+          result.file instanceof ShellResult && !result.file.savedOnce,
+      );
+    window.harborShell = {
+      closeQuestion: () => {
+        if (unsaved().length === 0) return null;
+        const { t } = latest.current;
+        return {
+          title: t.closeUnsavedTitle,
+          detail: t.closeUnsavedDetail,
+          save: t.closeUnsavedSave,
+          discard: t.closeUnsavedDiscard,
+          cancel: t.cancelOperation,
+        };
+      },
+      saveUnsaved: async () => {
+        for (const { file, name } of unsaved()) await latest.current.save(file, name);
+      },
+    };
+    return () => {
+      delete window.harborShell;
+    };
+  }, []);
+}
+
+const noticeTitles: Readonly<
+  Record<LongJobEnd["kind"], readonly [done: TextKey, failed: TextKey]>
+> = {
+  seal: ["noticeFileEncrypted", "noticeFileEncryptFailed"],
+  open: ["noticeFileDecrypted", "noticeFileDecryptFailed"],
+};
+
+/**
+ * Tells the desktop that a long file operation ended, when the user is in another window or the
+ * window is hidden; the notice names no file.
+ */
+export function noticeLongJobEnd(t: Catalogue, end: LongJobEnd, doc: Document = document) {
+  if (!doc.hidden && doc.hasFocus()) return;
+  const title = noticeTitles[end.kind][end.failed ? 1 : 0];
+  tellDesktop(t[title], end.failed ? t.noticeReturnForDetails : t.noticeReturnToSave);
+}
