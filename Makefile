@@ -34,7 +34,7 @@ BENCH_PACKAGES := age gnupg openssl time
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
-  test-hcipher test-fuzz test-ui test-e2e test-app test-install test-webdriver fuzzers fuzz \
+  test-hcipher test-fuzz test-ui test-e2e test-windows test-app test-install test-webdriver fuzzers fuzz \
   install package bench format format-check lint tidy clean
 
 deps: apt-deps node-deps
@@ -117,9 +117,14 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
+# The window tests mostly wait on the window and leave a core idle: clang-tidy, minutes of one core,
+# runs beside them on it.
 test: build
-	$(MAKE) --no-print-directory format-check lint tidy test-shell test-native test-hcipher test-fuzz test-ui test-e2e \
-	  test-app test-install test-webdriver
+	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-fuzz test-ui test-e2e
+	$(MAKE) --no-print-directory -j 2 test-windows tidy JOBS=1
+
+test-windows:
+	$(MAKE) --no-print-directory test-app test-install test-webdriver
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
@@ -183,7 +188,9 @@ lint: node-deps
 # clang-tidy's checks of .clang-tidy over the programs' sources, with the build's compile commands.
 tidy:
 	@[ -f $(BUILD_DIR)/compile_commands.json ] || $(MAKE) --no-print-directory shell
-	find shell/src native/src -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet
+	@# Only findings are shown: each run also counts the warnings it left unshown.
+	set -o pipefail; find shell/src native/src -name '*.cpp' \
+	  | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet 2>&1 | { grep -v ' warnings\? generated\.$$' || true; }
 
 clean:
 	rm -rf $(BUILD_DIR)

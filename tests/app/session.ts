@@ -4,6 +4,7 @@ import {
   launchApp,
   startVirtualDisplay,
   type AppHome,
+  type HomeOptions,
   type LaunchOptions,
   type RunningApp,
   type VirtualDisplay,
@@ -12,8 +13,8 @@ import {
 export interface AppSession {
   /** The file's display, started before its first test. */
   readonly screen: VirtualDisplay;
-  /** A fresh home, removed after the test. */
-  newHome(): Promise<AppHome>;
+  /** A fresh home, removed after the test; its desktop asks for less motion unless told. */
+  newHome(options?: HomeOptions): Promise<AppHome>;
   /** Starts the program on the file's display (or on none), stopped after the test. */
   launch(options: Omit<LaunchOptions, "display"> & { withoutDisplay?: boolean }): RunningApp;
 }
@@ -43,8 +44,8 @@ export function useAppSession(): AppSession {
     get screen() {
       return display();
     },
-    newHome: async () => {
-      const home = await createAppHome();
+    newHome: async (options) => {
+      const home = await createAppHome({ reducedMotion: true, ...options });
       homes.push(home);
       return home;
     },

@@ -26,6 +26,9 @@ export async function launchBrowser(): Promise<{
     headless: true,
     acceptDownloads: true,
     viewport: { width: 1280, height: 900 },
+    // The page's endless decorations would keep a core busy repainting while the tests run on a
+    // two-core machine; the test of the decorations asks for motion itself.
+    reducedMotion: "reduce",
     permissions: ["clipboard-read", "clipboard-write"],
   });
   return {

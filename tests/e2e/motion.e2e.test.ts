@@ -22,7 +22,9 @@ function setWindowFocus(page: Page, focused: boolean): Promise<void> {
 }
 
 it("the endless decorations hold still while the window is not the active one", async () => {
-  const page = await built.open();
+  const page = await built.open(1280, 900, (page) =>
+    page.emulateMedia({ reducedMotion: "no-preference" }),
+  );
   expect(await decorationStates(page)).toEqual(["running", "running"]);
 
   await setWindowFocus(page, false);

@@ -1,5 +1,5 @@
 import { afterEach } from "vitest";
-import type { AppHome, VirtualDisplay } from "../app/harness";
+import type { AppHome, HomeOptions, VirtualDisplay } from "../app/harness";
 import { useAppSession } from "../app/session";
 import { closeApp, startDriverService, type DriverService } from "./drivenApp";
 import { WorkspaceWindow } from "./workspacePage";
@@ -8,7 +8,7 @@ export interface DrivenSession {
   /** The file's display, started before its first test. */
   readonly screen: VirtualDisplay;
   /** A fresh home with a WebDriver service for it; both are removed after the test. */
-  newHome(): Promise<{ home: AppHome; service: DriverService }>;
+  newHome(options?: HomeOptions): Promise<{ home: AppHome; service: DriverService }>;
   /** Starts the program in `service`'s home and waits for the workspace. */
   openApp(service: DriverService): Promise<WorkspaceWindow>;
   /** Ends the session and with it the program. */
@@ -29,8 +29,8 @@ export function useDrivenSession(): DrivenSession {
     get screen() {
       return session.screen;
     },
-    newHome: async () => {
-      const home = await session.newHome();
+    newHome: async (options) => {
+      const home = await session.newHome(options);
       const service = await startDriverService(home, session.screen.display);
       services.push(service);
       return { home, service };

@@ -3,6 +3,7 @@ import { expect, test } from "vitest";
 import { dragSourceBinary, launchApp, shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
 import { useDrivenSession } from "./drivenSession";
+import type { WorkspaceWindow } from "./workspacePage";
 
 const session = useDrivenSession();
 
@@ -135,19 +136,22 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
   await session.closeApp(app, service);
 });
 
+/** The play states of the page's endless decorations' animations. */
+async function decorationStates(app: WorkspaceWindow): Promise<string[]> {
+  return (await app.driver.executeScript(`
+    return [...document.querySelectorAll(".animate-bounce, .animate-pulse")]
+      .flatMap((element) => element.getAnimations().map((animation) => animation.playState));
+  `)) as string[];
+}
+
 test("the endless decorations hold still while another window is in front", async () => {
-  const { home, service } = await session.newHome();
+  const { home, service } = await session.newHome({ reducedMotion: false });
   const app = await session.openApp(service);
   const { screen } = session;
   const window = await screen.waitForWindow("Harbor Cipher");
-  const states = async () =>
-    (await app.driver.executeScript(`
-      return [...document.querySelectorAll(".animate-bounce, .animate-pulse")]
-        .flatMap((element) => element.getAnimations().map((animation) => animation.playState));
-    `)) as string[];
   const settlesAt = (state: string) =>
     waitFor(`the decorations ${state}`, async () => {
-      const now = await states();
+      const now = await decorationStates(app);
       return now.length > 0 && now.every((each) => each === state) ? true : undefined;
     });
   await settlesAt("running");
@@ -167,5 +171,16 @@ test("the endless decorations hold still while another window is in front", asyn
   } finally {
     await cover.stop();
   }
+  await session.closeApp(app, service);
+});
+
+test("the endless decorations stay still when the desktop turns animations off", async () => {
+  const { service } = await session.newHome({ reducedMotion: true });
+  const app = await session.openApp(service);
+  const shown = await app.driver.executeScript(
+    'return document.querySelectorAll(".animate-bounce, .animate-pulse").length',
+  );
+  expect(shown).toBe(2);
+  expect(await decorationStates(app)).toEqual([]);
   await session.closeApp(app, service);
 });

@@ -20,7 +20,15 @@ export interface AppHome {
   remove(): Promise<void>;
 }
 
-export async function createAppHome(): Promise<AppHome> {
+export interface HomeOptions {
+  /**
+   * Whether the desktop asks programs for less motion (GTK's animations off), as the window tests
+   * do: the page's endless decorations would otherwise keep a core of a two-core machine busy.
+   */
+  reducedMotion?: boolean;
+}
+
+export async function createAppHome({ reducedMotion = false }: HomeOptions = {}): Promise<AppHome> {
   const root = await mkdtemp(join(tmpdir(), "harbor-cipher-app-"));
   const home = join(root, "home");
   const downloads = join(home, "Downloads");
@@ -30,6 +38,13 @@ export async function createAppHome(): Promise<AppHome> {
   await mkdir(config, { recursive: true });
   await mkdir(runtime, { mode: 0o700 });
   await writeFile(join(config, "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  if (reducedMotion) {
+    await mkdir(join(config, "gtk-4.0"));
+    await writeFile(
+      join(config, "gtk-4.0/settings.ini"),
+      "[Settings]\ngtk-enable-animations=false\n",
+    );
+  }
 
   const env: Record<string, string> = {
     PATH: process.env.PATH ?? "/usr/bin:/bin",

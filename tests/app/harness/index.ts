@@ -1,7 +1,7 @@
 // Runs the real program in a real window under Xvfb: a display with a window manager, a
 // throw-away home with its own download folder, the program on its own session bus, screenshots
 // and keys. Everything started here is stopped by the caller, and killed when the tests exit.
-export { createAppHome, type AppHome } from "./appHome";
+export { createAppHome, type AppHome, type HomeOptions } from "./appHome";
 export { freePort } from "./freePort";
 export {
   appBinary,
