@@ -30,13 +30,21 @@ export const bareBinary = resolve(shellBuild, "hc-bare-page");
 /** The bare page's window title. */
 export const bareTitle = "Bare page";
 
-/** Resident memory, in bytes, of every process whose home is `home`. */
-export async function residentBytes(home: string): Promise<number> {
-  let total = 0;
+/** The process ids of every process whose home is `home`: a program and all it started. */
+export async function processesOfHome(home: string): Promise<string[]> {
+  const found: string[] = [];
   for (const entry of await readdir("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     const environment = await readFile(`/proc/${entry}/environ`, "utf8").catch(() => "");
-    if (!environment.split("\0").includes(`HOME=${home}`)) continue;
+    if (environment.split("\0").includes(`HOME=${home}`)) found.push(entry);
+  }
+  return found;
+}
+
+/** Resident memory, in bytes, of every process whose home is `home`. */
+export async function residentBytes(home: string): Promise<number> {
+  let total = 0;
+  for (const entry of await processesOfHome(home)) {
     const status = await readFile(`/proc/${entry}/status`, "utf8").catch(() => "");
     const rss = /VmRSS:\s+(\d+) kB/.exec(status);
     if (rss) total += Number(rss[1]) * 1024;

@@ -6,7 +6,7 @@
 // further folder (another checkout's build, an older commit's say) is measured in the same run,
 // on the same display, beside this checkout's.
 import { execFile } from "node:child_process";
-import { readdir, readFile } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { resolve } from "node:path";
 import { promisify } from "node:util";
 import {
@@ -18,7 +18,7 @@ import {
   type AppHome,
   type VirtualDisplay,
 } from "../tests/app/harness";
-import { bareBinary, bareTitle } from "./barePage";
+import { bareBinary, bareTitle, processesOfHome } from "./barePage";
 
 const run = promisify(execFile);
 const title = "Harbor Cipher";
@@ -29,10 +29,7 @@ const builds = [resolve(import.meta.dirname, "../build/shell"), ...process.argv.
 /** Processor time, in clock ticks, of every process whose home is `home`. */
 async function processorTicks(home: string): Promise<number> {
   let total = 0;
-  for (const entry of await readdir("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    const environment = await readFile(`/proc/${entry}/environ`, "utf8").catch(() => "");
-    if (!environment.split("\0").includes(`HOME=${home}`)) continue;
+  for (const entry of await processesOfHome(home)) {
     const stat = await readFile(`/proc/${entry}/stat`, "utf8").catch(() => "");
     // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
     const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");

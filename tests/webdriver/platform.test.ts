@@ -1,7 +1,9 @@
+import { spawn } from "node:child_process";
 import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { dragSourceBinary, launchApp, shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
+import { windowEnvironment } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
@@ -182,5 +184,53 @@ test("the endless decorations stay still when the desktop turns animations off",
   );
   expect(shown).toBe(2);
   expect(await decorationStates(app)).toEqual([]);
+  await session.closeApp(app, service);
+});
+
+test("a notice the page asks for reaches the desktop's notification service, and nothing else does", async () => {
+  const { service } = await session.newHome();
+  const app = await session.openApp(service);
+  const env = await windowEnvironment(service);
+  // GLib hands a notification to the desktop portal, or to a notification server of its own
+  // where it has one: the bus shows the call whether or not anything answers it.
+  const monitor = spawn(
+    "dbus-monitor",
+    [
+      "--address",
+      env.DBUS_SESSION_BUS_ADDRESS!,
+      "interface='org.freedesktop.portal.Notification'",
+      "interface='org.gtk.Notifications'",
+      "interface='org.freedesktop.Notifications'",
+    ],
+    { stdio: ["ignore", "pipe", "ignore"] },
+  );
+  let seen = "";
+  monitor.stdout.on("data", (chunk: Buffer) => (seen += chunk.toString()));
+  try {
+    await waitFor("the monitor to listen", async () =>
+      seen.includes("NameAcquired") ? true : undefined,
+    );
+    const statuses = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const send = (notice) =>
+        fetch("/native/notice", {
+          method: "POST",
+          headers: { "Content-Type": "application/json" },
+          body: JSON.stringify(notice),
+        }).then((response) => response.status);
+      send({ title: "", body: "An empty title" })
+        .then((refused) => send({ title: "Archivo cifrado", body: "Vuelve a Harbor Cipher para guardarlo." })
+        .then((sent) => done([refused, sent])));
+    `);
+    expect(statuses).toEqual([400, 204]);
+    await waitFor("the notice on the bus", async () =>
+      seen.includes("Archivo cifrado") && seen.includes("Vuelve a Harbor Cipher para guardarlo.")
+        ? true
+        : undefined,
+    );
+    expect(seen).not.toContain("An empty title");
+  } finally {
+    monitor.kill();
+  }
   await session.closeApp(app, service);
 });

@@ -14,7 +14,16 @@ struct CloseGuard {
   bool confirmed = false;
   // A question is already on screen or on its way.
   bool asking = false;
+  // Cancelled as the window goes, so that an answer of the page's coming later finds no guard.
+  GCancellable* gone = g_cancellable_new();
 };
+
+// Whether `error` says the window went before the page answered: the guard is gone then.
+bool window_gone(GError* error) {
+  const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  g_clear_error(&error);
+  return gone;
+}
 
 // The page's texts for the question, or an empty title when the page gave none.
 struct Question {
@@ -43,13 +52,13 @@ void close_now(CloseGuard& guard) {
 }
 
 void on_saved(GObject* view, GAsyncResult* result, gpointer data) {
-  auto& guard = *static_cast<CloseGuard*>(data);
   GError* error = nullptr;
   if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
                                                                               result, &error)) {
     g_object_unref(value);
   }
-  g_clear_error(&error);
+  if (window_gone(error)) return;
+  auto& guard = *static_cast<CloseGuard*>(data);
   guard.asking = false;
   // A save that failed is in the page's log; the window stays with the file still to save.
   if (!guard.files->work.holds_unsaved_result()) close_now(guard);
@@ -62,7 +71,7 @@ void on_response(GtkDialog* dialog, int response, gpointer data) {
     case GTK_RESPONSE_ACCEPT:
       webkit_web_view_call_async_javascript_function(
           guard.files->view, "await window.harborShell.saveUnsaved();", -1, nullptr, nullptr,
-          nullptr, nullptr, on_saved, &guard);
+          nullptr, guard.gone, on_saved, &guard);
       return;
     case GTK_RESPONSE_REJECT:
       guard.asking = false;
@@ -92,11 +101,14 @@ void show_question(CloseGuard& guard, const Question& question) {
 }
 
 void on_question(GObject* view, GAsyncResult* result, gpointer data) {
-  auto& guard = *static_cast<CloseGuard*>(data);
   GError* error = nullptr;
   JSCValue* value =
       webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  g_clear_error(&error);
+  if (window_gone(error)) {
+    g_clear_object(&value);
+    return;
+  }
+  auto& guard = *static_cast<CloseGuard*>(data);
   Question question;
   if (value != nullptr && jsc_value_is_object(value)) {
     question = {text_member(value, "title"), text_member(value, "detail"),
@@ -120,12 +132,17 @@ gboolean on_close_request(GtkWindow*, gpointer data) {
     guard.asking = true;
     webkit_web_view_evaluate_javascript(guard.files->view,
                                         "window.harborShell?.closeQuestion() ?? null", -1, nullptr,
-                                        nullptr, nullptr, on_question, &guard);
+                                        nullptr, guard.gone, on_question, &guard);
   }
   return TRUE;
 }
 
-void free_guard(gpointer data, GClosure*) { delete static_cast<CloseGuard*>(data); }
+void free_guard(gpointer data, GClosure*) {
+  auto* guard = static_cast<CloseGuard*>(data);
+  g_cancellable_cancel(guard->gone);
+  g_object_unref(guard->gone);
+  delete guard;
+}
 
 }  // namespace
 
