@@ -25,6 +25,7 @@ const title = "Harbor Cipher";
 const measureMs = 10_000;
 const settleMs = 5_000;
 const builds = [resolve(import.meta.dirname, "../build/shell"), ...process.argv.slice(2)];
+const ticksPerSecond = Number((await run("getconf", ["CLK_TCK"])).stdout);
 
 /** Processor time, in clock ticks, of every process whose home is `home`. */
 async function processorTicks(home: string): Promise<number> {
@@ -40,7 +41,6 @@ async function processorTicks(home: string): Promise<number> {
 
 /** The share of one core the home's processes took over the measuring time. */
 async function idleShare(home: AppHome): Promise<number> {
-  const ticksPerSecond = Number((await run("getconf", ["CLK_TCK"])).stdout);
   await new Promise((done) => setTimeout(done, settleMs));
   const before = await processorTicks(home.home);
   const started = performance.now();

@@ -10,7 +10,8 @@ namespace {
 struct CloseGuard {
   GtkWindow* window;
   NativeFiles* files;
-  // Set once the user chose to close, so that the next close request goes through.
+  // Set once the close is decided, so that the next close request goes through; asking no longer
+  // matters then.
   bool confirmed = false;
   // A question is already on screen or on its way.
   bool asking = false;
@@ -59,9 +60,12 @@ void on_saved(GObject* view, GAsyncResult* result, gpointer data) {
   }
   if (window_gone(error)) return;
   auto& guard = *static_cast<CloseGuard*>(data);
-  guard.asking = false;
   // A save that failed is in the page's log; the window stays with the file still to save.
-  if (!guard.files->work.holds_unsaved_result()) close_now(guard);
+  if (guard.files->work.holds_unsaved_result()) {
+    guard.asking = false;
+  } else {
+    close_now(guard);
+  }
 }
 
 void on_response(GtkDialog* dialog, int response, gpointer data) {
@@ -74,7 +78,6 @@ void on_response(GtkDialog* dialog, int response, gpointer data) {
           nullptr, guard.gone, on_saved, &guard);
       return;
     case GTK_RESPONSE_REJECT:
-      guard.asking = false;
       close_now(guard);
       return;
     default:
@@ -118,7 +121,6 @@ void on_question(GObject* view, GAsyncResult* result, gpointer data) {
   g_clear_object(&value);
   // The page knows of nothing to lose, or cannot answer: nothing it could save either.
   if (question.title.empty()) {
-    guard.asking = false;
     close_now(guard);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -65,10 +66,15 @@ std::string body_of(WebKitURISchemeRequest* request) {
   return body;
 }
 
-void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const NativeRoute& route) {
+// The request's method; WebKit gives none for a plain load, which is a GET.
+std::string_view method_of(WebKitURISchemeRequest* request) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
+  return method != nullptr ? method : "GET";
+}
+
+void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const NativeRoute& route) {
   std::string body = body_of(request);
-  auto answer = work.answer(route, method != nullptr ? method : "GET", body);
+  auto answer = work.answer(route, method_of(request), body);
   if (auto* now = std::get_if<NativeAnswer>(&answer)) {
     AssetResponse response = response_of(std::move(*now));
     finish_scheme_request(request, response.status, response.headers, std::move(response.body));
@@ -83,8 +89,7 @@ void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const Native
 // Shown by the desktop even while the window is in the background; one at a time, a newer notice
 // replacing the older.
 void answer_notice(WebKitURISchemeRequest* request) {
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  if (method == nullptr || std::string_view(method) != route_method(NativeRouteKind::notice)) {
+  if (method_of(request) != route_method(NativeRouteKind::notice)) {
     answer_empty(request, kWrongMethod);
     return;
   }

@@ -1,3 +1,5 @@
+import { windowIsActive } from "../../workspace/controller/desktopShell";
+
 /**
  * Marks the page's root while the window is not the one the user works in (another window in
  * front, or the window hidden), so the endless decorations can hold still: each of their frames
@@ -6,7 +8,7 @@
 export function followWindowActivity(win: Window = window): () => void {
   const doc = win.document;
   const update = () => {
-    doc.documentElement.toggleAttribute("data-inactive", doc.hidden || !doc.hasFocus());
+    doc.documentElement.toggleAttribute("data-inactive", !windowIsActive(doc));
   };
   const events = ["focus", "blur"] as const;
   for (const event of events) win.addEventListener(event, update);

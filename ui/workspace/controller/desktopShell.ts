@@ -70,6 +70,11 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
   }, []);
 }
 
+/** Whether the window is the one the user works in: shown, and holding the focus. */
+export function windowIsActive(doc: Document = document): boolean {
+  return !doc.hidden && doc.hasFocus();
+}
+
 const noticeTitles: Readonly<
   Record<LongJobEnd["kind"], readonly [done: TextKey, failed: TextKey]>
 > = {
@@ -82,7 +87,7 @@ const noticeTitles: Readonly<
  * window is hidden; the notice names no file.
  */
 export function noticeLongJobEnd(t: Catalogue, end: LongJobEnd, doc: Document = document) {
-  if (!doc.hidden && doc.hasFocus()) return;
+  if (windowIsActive(doc)) return;
   const title = noticeTitles[end.kind][end.failed ? 1 : 0];
   tellDesktop(t[title], end.failed ? t.noticeReturnForDetails : t.noticeReturnToSave);
 }
