@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { followSave, progressThresholdBytes, withFileProgress } from "./fileProgress";
 import type { OperationProgress } from "../../model/types";
 
@@ -25,34 +25,61 @@ describe("progress of a file operation", () => {
     expect(shown).toEqual([]);
   });
 
-  it("fills the bar with the read, then with the estimated cipher step, never reaching the end", async () => {
-    const { shown, show } = recorder();
-    await withFileProgress(large, "open", show, async (onRead) => {
-      onRead!(large / 4, large);
-      onRead!(large, large);
-      // Long enough for the rate sample and a few estimates.
-      await vi.waitFor(() => expect(shown.length).toBeGreaterThan(5), { timeout: 5000 });
-    });
-    const finished = shown.length;
-    await new Promise((resolve) => setTimeout(resolve, 250));
+  // The estimate follows the clock at a given rate, so each case holds at any machine's speed.
+  describe("the estimate of the cipher step", () => {
+    beforeEach(() => vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "performance"] }));
 
-    expect(shown.slice(0, 4)).toEqual([
-      { stage: "read", percent: 0 },
-      { stage: "read", percent: 10 },
-      { stage: "read", percent: 40 },
-      { stage: "open", percent: 40 },
-    ]);
-    const estimates = shown.slice(4, finished - 1) as OperationProgress[];
-    for (const estimate of estimates) {
-      expect(estimate.stage).toBe("open");
-      expect(estimate.percent).toBeGreaterThanOrEqual(40);
-      expect(estimate.percent).toBeLessThan(100);
+    /**
+     * Shows a read of the whole file, then lets the cipher step take `cipherMs` of the clock at an
+     * engine measured at `rate` bytes per millisecond; the bar's course from the first estimate on.
+     */
+    async function follow(rate: number, cipherMs: number) {
+      const { shown, show } = recorder();
+      await withFileProgress(
+        large,
+        "open",
+        show,
+        async (onRead) => {
+          onRead!(large / 4, large);
+          onRead!(large, large);
+          await vi.advanceTimersByTimeAsync(cipherMs);
+        },
+        async () => rate,
+      );
+      expect(shown.slice(0, 4)).toEqual([
+        { stage: "read", percent: 0 },
+        { stage: "read", percent: 10 },
+        { stage: "read", percent: 40 },
+        { stage: "open", percent: 40 },
+      ]);
+      // The end clears the bar, and nothing is shown after it.
+      expect(shown.at(-1)).toBeNull();
+      const ended = shown.length;
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(shown).toHaveLength(ended);
+      return shown.slice(4, -1) as OperationProgress[];
     }
-    const percents = estimates.map((estimate) => estimate.percent);
-    expect(percents).toEqual([...percents].sort((a, b) => a - b));
-    // The operation's end clears the bar, and nothing is shown after it.
-    expect(shown.at(-1)).toBeNull();
-    expect(shown).toHaveLength(finished);
+
+    it("rises with the clock, never reaching the end, even when the engine is slower than measured", async () => {
+      // Measured to take two seconds; the engine then takes three.
+      const estimates = await follow(large / 2000, 3000);
+      expect(estimates.length).toBeGreaterThan(5);
+      const percents = estimates.map((estimate) => estimate.percent);
+      expect(estimates.every((estimate) => estimate.stage === "open")).toBe(true);
+      expect(percents).toEqual([...percents].sort((a, b) => a - b));
+      expect(new Set(percents).size).toBe(percents.length);
+      expect(percents[0]).toBeGreaterThan(40);
+      expect(percents.at(-1)).toBe(99);
+    });
+
+    it("jumps to its last step at the first tick when the engine is faster than one", async () => {
+      // Measured to take one millisecond: the engine ends soon after the first tick.
+      expect(await follow(large, 150)).toEqual([{ stage: "open", percent: 99 }]);
+    });
+
+    it("shows no estimate when the engine ends before the first tick", async () => {
+      expect(await follow(large, 10)).toEqual([]);
+    });
   });
 
   it("clears the bar when the operation fails, passing its failure on", async () => {

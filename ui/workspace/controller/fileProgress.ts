@@ -84,20 +84,21 @@ export function followShellWork(
 /**
  * Runs an encryption or decryption of a file of `size` bytes, following it on the bar: the read
  * as the engine reports it to the `onRead` it is given, then the cipher step as estimated from
- * the engine's rate, never reaching the end before the engine is done. The bar ends with the
- * operation, whatever its outcome.
+ * the engine's rate (`measureRate`, in bytes per millisecond), never reaching the end before the
+ * engine is done. The bar ends with the operation, whatever its outcome.
  */
 export async function withFileProgress<T>(
   size: number,
   stage: "seal" | "open",
   showAny: ShowProgress,
   operation: (onRead?: ReadProgress) => Promise<T>,
+  measureRate: () => Promise<number> = cipherRate,
 ): Promise<T> {
   if (size <= progressThresholdBytes) return operation();
   const show = changesOnly(showAny);
   let finished = false;
   let timer: ReturnType<typeof setInterval> | undefined;
-  const rate = cipherRate().catch(() => null);
+  const rate = measureRate().catch(() => null);
   show({ stage: "read", percent: 0 });
 
   async function estimateCipher() {
