@@ -41,7 +41,7 @@ describe("runShellJob", () => {
     const { result } = await sealing;
 
     expect(result.size).toBe(36 * MiB + 80);
-    expect(shown).toEqual(["read 0", "read 17", "read 35", "read 40", "seal 70", null]);
+    expect(shown).toEqual(["read 0", "read 17", "read 35", "read 40", "seal 40", "seal 70", null]);
     expect(shell.sent("/native/upload")[0]!.body).toEqual({
       name: "big.bin",
       size: 36 * MiB,

@@ -289,6 +289,8 @@ export async function runShellJob(
     );
     const { job } = answer;
     if (!isId(job)) throw malformed(address);
+    // The bar names the job's stage from its start: a short job may end before its first poll.
+    progress.work(0, file.size);
     try {
       const result = await followJob(job, progress.work, signal);
       ended(false);
