@@ -87,3 +87,39 @@ export async function runInWindowSession(
   const env = { ...(await windowEnvironment(service)), ...extraEnv };
   return promisify(execFile)(command, args, { env, cwd: env.HOME, timeout: 30_000 });
 }
+
+/** A navigation the window decided, as the test build reports it on standard error. */
+export interface NavigationDecision {
+  readonly decision: string;
+  readonly uri: string;
+}
+
+/** Every navigation the window in `service` decided so far, in order. */
+export function navigations(service: DriverService): NavigationDecision[] {
+  return [...service.processes.stderr().matchAll(/^navigation: (\w+) (.*)$/gm)].map(
+    ([, decision, uri]) => ({ decision: decision!, uri: uri! }),
+  );
+}
+
+// An address the window refuses: its refusal marks that every navigation asked before it is decided.
+const lastNavigation = "https://sentinel.invalid/";
+
+/**
+ * The navigations the window decided after the first `since`, once it has decided all that the
+ * page asked for before this call. The page asks for one more, to a refused address, after a
+ * timer: a navigation a script asked for earlier starts on an earlier timer, so it is decided
+ * first.
+ */
+export async function navigationsSince(
+  driver: WebDriver,
+  service: DriverService,
+  since: number,
+): Promise<NavigationDecision[]> {
+  await driver.executeScript(`setTimeout(() => { location.href = "${lastNavigation}"; })`);
+  const decided = await waitFor("the window to decide the last navigation", async () => {
+    const recent = navigations(service).slice(since);
+    const last = recent.findIndex((navigation) => navigation.uri === lastNavigation);
+    return last < 0 ? undefined : recent.slice(0, last);
+  });
+  return decided;
+}

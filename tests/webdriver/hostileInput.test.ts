@@ -6,7 +6,7 @@ import { failureMessage } from "../../ui/engine/engineError";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { waitFor } from "../app/harness";
 import { listenOnLoopback, type LoopbackListener } from "../loopbackListener";
-import { runInWindowSession } from "./drivenApp";
+import { navigations, navigationsSince, runInWindowSession, type DriverService } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
@@ -23,10 +23,18 @@ function attackPage(elsewhere: LoopbackListener): string {
 </script>`;
 }
 
-/** The window still shows the workspace it showed, and the attack reached nothing. */
-async function expectWorkspaceUntouched(app: WorkspaceWindow, elsewhere: LoopbackListener) {
-  // Time for a displayed page to run its script.
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+/**
+ * The window still shows the workspace it showed, and the attack reached nothing: of the
+ * navigations decided after the first `since`, none opened a page.
+ */
+async function expectWorkspaceUntouched(
+  app: WorkspaceWindow,
+  service: DriverService,
+  since: number,
+  elsewhere: LoopbackListener,
+) {
+  const decided = await navigationsSince(app.driver, service, since);
+  expect(decided.filter(({ decision }) => decision === "open")).toEqual([]);
   expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
   expect(
     await app.driver.executeScript(
@@ -40,6 +48,7 @@ test("a container whose stored name holds a line feed and whose type is HTML is 
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const elsewhere = await listenOnLoopback();
+  const decided = navigations(service).length;
   try {
     const page = Buffer.from(attackPage(elsewhere));
     const container = join(home.root, "Q3 report.pdf.hcipher");
@@ -50,7 +59,7 @@ test("a container whose stored name holds a line feed and whose type is HTML is 
     await app.press("DOWNLOAD FILE");
 
     expect((await home.waitForDownload("Q3 report_.pdf")).equals(page)).toBe(true);
-    await expectWorkspaceUntouched(app, elsewhere);
+    await expectWorkspaceUntouched(app, service, decided, elsewhere);
     // The module still holds its result.
     expect(await app.textOf("status-message")).toBe(decrypted);
     expect(await app.button("DOWNLOAD FILE")).toBeDefined();
@@ -65,6 +74,7 @@ test("the window saves the page's blob and data addresses instead of showing the
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const elsewhere = await listenOnLoopback();
+  const decided = navigations(service).length;
   try {
     await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
     const page = attackPage(elsewhere);
@@ -84,7 +94,7 @@ test("the window saves the page's blob and data addresses instead of showing the
     );
     await app.driver.executeScript(`window.open("${elsewhere.origin}/window")`);
 
-    await expectWorkspaceUntouched(app, elsewhere);
+    await expectWorkspaceUntouched(app, service, decided, elsewhere);
     expect((await app.driver.getAllWindowHandles()).length).toBe(1);
     expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
       "draft that must survive",

@@ -3,7 +3,7 @@ import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { dragSourceBinary, launchApp, shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
-import { windowEnvironment } from "./drivenApp";
+import { navigations, navigationsSince, windowEnvironment } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
@@ -77,8 +77,13 @@ test("a navigation away from the application is refused and the workspace keeps 
   try {
     await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
     await app.driver.executeScript(`location.href = "${elsewhere.origin}/"`);
-    await new Promise((resolve) => setTimeout(resolve, 3000));
+    await waitFor("the navigation to be decided", async () =>
+      navigations(service).some(({ uri }) => uri === `${elsewhere.origin}/`) ? true : undefined,
+    );
 
+    expect(navigations(service).filter(({ uri }) => uri.startsWith(elsewhere.origin))).toEqual([
+      { decision: "refuse", uri: `${elsewhere.origin}/` },
+    ]);
     expect(elsewhere.requests).toEqual([]);
     expect(await app.driver.getCurrentUrl()).toBe("hcipher://app/index.html");
     expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
@@ -127,13 +132,25 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
     false,
   );
 
-  // A browser's reload keys throw away nothing.
+  // A browser's reload keys throw away nothing. The field has the focus again; once it shows the
+  // key typed after them, the window has taken them all, and a reload they started is decided
+  // before any navigation the page asks for next.
+  const draft = await app.field("PLAINTEXT TO ENCRYPT");
+  await app.driver.executeScript(
+    "arguments[0].focus(); arguments[0].setSelectionRange(1e9, 1e9)",
+    draft,
+  );
+  const decided = navigations(service).length;
   for (const keys of ["F5", "ctrl+r", "ctrl+shift+r", "shift+F5"]) {
     await screen.pressKeys(window, keys);
   }
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await screen.typeText(window, "!");
+  await waitFor("the field to take the key", async () =>
+    (await draft.getAttribute("value")) === "draft that must survive!" ? true : undefined,
+  );
+  expect(await navigationsSince(app.driver, service, decided)).toEqual([]);
   expect(await (await app.field("PLAINTEXT TO ENCRYPT")).getAttribute("value")).toBe(
-    "draft that must survive",
+    "draft that must survive!",
   );
   await session.closeApp(app, service);
 });

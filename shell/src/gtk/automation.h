@@ -2,6 +2,8 @@
 
 #include <webkit/webkit.h>
 
+#include "core/navigation_rule.h"
+
 namespace hc {
 
 // Keeps WebKit's remote inspector closed where this build allows no automation: WebKit serves it
@@ -16,5 +18,10 @@ bool allow_automation(WebKitWebContext* context);
 
 // Hands `view`, the main window's view, to every automation session the WebDriver starts.
 void hand_view_to_automation(WebKitWebView* view);
+
+// The test build says on standard error what the window decided for each navigation, so that a
+// test can wait for the decision itself; a refusal leaves no other trace. The shipped program
+// says nothing.
+void report_navigation(Navigation decision, const char* uri);
 
 }  // namespace hc

@@ -11,4 +11,6 @@ bool allow_automation(WebKitWebContext*) { return false; }
 
 void hand_view_to_automation(WebKitWebView*) {}
 
+void report_navigation(Navigation, const char*) {}
+
 }  // namespace hc

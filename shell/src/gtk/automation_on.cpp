@@ -16,6 +16,18 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(main_view_for_session), view);
 }
 
+const char* decision_name(Navigation decision) {
+  switch (decision) {
+    case Navigation::open:
+      return "open";
+    case Navigation::download:
+      return "download";
+    case Navigation::refuse:
+      break;
+  }
+  return "refuse";
+}
+
 }  // namespace
 
 // The test build may be inspected like any WebKit program.
@@ -29,6 +41,10 @@ bool allow_automation(WebKitWebContext* context) {
 void hand_view_to_automation(WebKitWebView* view) {
   g_signal_connect(webkit_web_view_get_context(view), "automation-started",
                    G_CALLBACK(on_automation_started), view);
+}
+
+void report_navigation(Navigation decision, const char* uri) {
+  g_printerr("navigation: %s %s\n", decision_name(decision), uri);
 }
 
 }  // namespace hc

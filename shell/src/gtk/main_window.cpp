@@ -100,8 +100,10 @@ const char* request_uri(WebKitPolicyDecision* decision) {
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-      switch (judge_navigation(request_uri(decision))) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      const Navigation navigation = judge_navigation(request_uri(decision));
+      report_navigation(navigation, request_uri(decision));
+      switch (navigation) {
         case Navigation::open:
           return FALSE;
         case Navigation::download:
@@ -111,7 +113,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
           break;
       }
       break;
+    }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      report_navigation(Navigation::refuse, request_uri(decision));
       break;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
