@@ -5,7 +5,7 @@ import { createHash } from "node:crypto";
 import { readdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
-import { probeBinary, regionsDiffer, waitFor, type AppHome } from "./harness";
+import { probeBinary, regionsDiffer, shareOfPixels, waitFor, type AppHome } from "./harness";
 import { useAppSession } from "./session";
 
 const session = useAppSession();
@@ -89,8 +89,17 @@ test("zoom shortcuts leave the page as it is", async () => {
   for (const keys of ["ctrl+plus", "ctrl+equal", "ctrl+minus", "ctrl+KP_Add"]) {
     await screen.pressKeys(id, keys);
   }
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  expect(regionsDiffer(settled, await screen.screenshot(), area)).toBe(false);
+  // A zoom the keys started reaches the page before the key after them, and is drawn with it.
+  await screen.pressKeys(id, "F9");
+  const corner = { x: area.x + area.width - 3, y: area.y + area.height - 3, width: 1, height: 1 };
+  const after = await waitFor("the page to take the keys", async () => {
+    const shot = await screen.screenshot();
+    return shareOfPixels(shot, (r, g, b) => r > 200 && g < 50 && b < 50, corner) === 1
+      ? shot
+      : undefined;
+  });
+  const aboveSentinel = { ...area, height: area.height - 100 };
+  expect(regionsDiffer(settled, after, aboveSentinel)).toBe(false);
 });
 
 test("a file input opens the system's file dialog, which applies no type filter and tells the shell", async () => {

@@ -108,3 +108,9 @@ save("../escape-attempt.txt", "this name must not choose the folder");
 await new Promise((resolve) => setTimeout(resolve, 500));
 save("probe-report.json", JSON.stringify(report));
 document.getElementById("root").textContent = "probe done";
+
+// The window tests press F9 after keys whose effect they look for: the sentinel turns red once
+// the page has taken every key before it.
+window.addEventListener("keydown", (event) => {
+  if (event.key === "F9") document.getElementById("sentinel").style.background = "rgb(255, 0, 0)";
+});
