@@ -178,14 +178,16 @@ describe("stacking and the document language", () => {
     await page.getByRole("button", { name: "DOWNLOAD .TXT" }).click();
     const toast = page.getByRole("status");
     await toast.waitFor();
-    // The notification springs in; its place is read once it has come to rest.
-    let toastBox = await boxOf(toast);
-    for (let settled = false; !settled;) {
-      await page.waitForTimeout(150);
-      const next = await boxOf(toast);
-      settled = JSON.stringify(next) === JSON.stringify(toastBox);
-      toastBox = next;
-    }
+    // The notification springs in; its place is read once it has come to rest, the same in two
+    // frames in a row (a timer between two reads can fall between frames on a busy machine).
+    await toast.evaluate(async (element) => {
+      const place = () => JSON.stringify(element.getBoundingClientRect());
+      for (let last = ""; last !== place();) {
+        last = place();
+        await new Promise(requestAnimationFrame);
+      }
+    });
+    const toastBox = await boxOf(toast);
     expect(toastBox.x + toastBox.width / 2).toBeCloseTo(640, 0);
     expect(await hit(toastBox)).toEqual({ toast: true, dialog: false, language: false });
 

@@ -42,23 +42,13 @@ function startFetch(driver: WebDriver, path: string, method = "GET"): Promise<nu
   );
 }
 
-/** The fetch's answer, or "pending" when it has none within `waitMs`. */
-function answer(driver: WebDriver, index: number, waitMs = 20_000): Promise<Answer | "pending"> {
+/** Sends a request from the page and returns the shell's answer. */
+async function fetchNow(driver: WebDriver, path: string, method = "GET"): Promise<Answer> {
   return driver.executeAsyncScript(
     `const done = arguments[arguments.length - 1];
-     Promise.race([
-       window.hcFetches[arguments[0]],
-       new Promise((resolve) => setTimeout(() => resolve("pending"), arguments[1])),
-     ]).then(done, (error) => done({ status: -1, body: String(error) }));`,
-    index,
-    waitMs,
+     window.hcFetches[arguments[0]].then(done, (error) => done({ status: -1, body: String(error) }));`,
+    await startFetch(driver, path, method),
   );
-}
-
-async function fetchNow(driver: WebDriver, path: string, method = "GET"): Promise<Answer> {
-  const result = await answer(driver, await startFetch(driver, path, method));
-  if (result === "pending") throw new Error(`no answer for ${path}`);
-  return result;
 }
 
 /** The module on screen, by its heading. */

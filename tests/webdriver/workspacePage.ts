@@ -22,16 +22,8 @@ export class WorkspaceWindow {
     await driver.wait(until.elementLocated(By.css("[data-testid=module-area]")), 30_000);
     // The first frame can take seconds with a software renderer and a cold shader cache; the
     // module switches animate, so nothing is driven before frames come.
-    await waitFor(
-      "the page's first frames",
-      async () =>
-        (await driver.executeScript(
-          "return new Promise((done) => { requestAnimationFrame(() => done(true)); setTimeout(() => done(false), 1000); })",
-        ))
-          ? true
-          : undefined,
-      60_000,
-    );
+    await driver.manage().setTimeouts({ script: 60_000 });
+    await driver.executeAsyncScript("requestAnimationFrame(() => arguments[0]())");
     return new WorkspaceWindow(driver, screen, windowId);
   }
 
