@@ -9,7 +9,7 @@ namespace hc {
 namespace {
 
 TEST(FileHandles, HandsOutDistinctRandomHandlesOfTheirForm) {
-  FileHandles table;
+  HandleTable<std::string> table;
   std::set<std::string> seen;
   for (int i = 0; i < 64; ++i) {
     const std::string handle = table.add("/home/user/same.pdf");
@@ -25,16 +25,31 @@ TEST(FileHandles, HandsOutDistinctRandomHandlesOfTheirForm) {
 }
 
 TEST(FileHandles, ReturnsOnlyWhatWasAdded) {
-  FileHandles table;
+  HandleTable<std::string> table;
   const std::string report = table.add("/home/user/report.pdf");
   const std::string photo = table.add("/home/user/photo.jpg");
-  EXPECT_EQ(table.path_of(report), "/home/user/report.pdf");
-  EXPECT_EQ(table.path_of(photo), "/home/user/photo.jpg");
-  EXPECT_EQ(FileHandles().path_of(report), std::nullopt);
+  EXPECT_EQ(*table.find(report), "/home/user/report.pdf");
+  EXPECT_EQ(*table.find(photo), "/home/user/photo.jpg");
+  EXPECT_EQ(HandleTable<std::string>().find(report), nullptr);
+}
+
+TEST(FileHandles, KeepsTheNewestUpToItsLimit) {
+  HandleTable<int> table(2);
+  const std::string first = table.add(1);
+  const std::string second = table.add(2);
+  const std::string third = table.add(3);
+  EXPECT_EQ(table.find(first), nullptr);
+  EXPECT_EQ(*table.find(second), 2);
+  EXPECT_EQ(*table.find(third), 3);
+  table.remove(second);
+  EXPECT_EQ(table.find(second), nullptr);
+  const std::string fourth = table.add(4);
+  EXPECT_EQ(*table.find(third), 3);
+  EXPECT_EQ(*table.find(fourth), 4);
 }
 
 TEST(FileHandles, RefusesUnknownAndMalformedHandles) {
-  FileHandles table;
+  HandleTable<std::string> table;
   const std::string handle = table.add("/home/user/report.pdf");
   std::string upper = handle;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -50,9 +65,9 @@ TEST(FileHandles, RefusesUnknownAndMalformedHandles) {
       std::string(32, 'g'),
       "%2e%2e" + handle.substr(6),
   };
-  for (const std::string& text : refused) EXPECT_EQ(table.path_of(text), std::nullopt) << text;
+  for (const std::string& text : refused) EXPECT_EQ(table.find(text), nullptr) << text;
   if (upper != handle) {
-    EXPECT_EQ(table.path_of(upper), std::nullopt) << upper;
+    EXPECT_EQ(table.find(upper), nullptr) << upper;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/file_job.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/pinned_file.h"
 #include "harbor/engine_error.h"
 #include "temp_folder.h"
 
@@ -36,6 +38,20 @@ class FileJobTest : public DownloadFolderTest {
   }
 };
 
+// A job on the file at `path`, given as the window gives it: open, with the size it was offered
+// with.
+std::unique_ptr<FileJob> seal_file(const fs::path& path, const ContainerMetadata& metadata,
+                                   std::string password, const fs::path& folder) {
+  return FileJob::seal(::open(path.c_str(), O_RDONLY | O_CLOEXEC), fs::file_size(path), metadata,
+                       std::move(password), folder);
+}
+
+std::unique_ptr<FileJob> open_file(const fs::path& path, std::string password,
+                                   const fs::path& folder) {
+  return FileJob::open(::open(path.c_str(), O_RDONLY | O_CLOEXEC), fs::file_size(path),
+                       std::move(password), folder);
+}
+
 std::string content_of(std::size_t size) {
   std::string content(size, '\0');
   for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 31 + 7);
@@ -45,7 +61,7 @@ std::string content_of(std::size_t size) {
 TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
   const std::string content = content_of((3 << 20) + 5);
   const fs::path source = write("photo.png", content);
-  auto seal = FileJob::seal(source, {"photo.png", "image/png"}, "pässword", downloads_);
+  auto seal = seal_file(source, {"photo.png", "image/png"}, "pässword", downloads_);
   const FileJob::Progress sealed = wait_for_end(*seal);
   ASSERT_EQ(sealed.state, State::done) << seal->failure();
   EXPECT_EQ(sealed.done, content.size());
@@ -56,7 +72,7 @@ TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
   EXPECT_EQ(container, downloads_ / "photo.png.hcipher");
   EXPECT_EQ(fs::file_size(container), seal->result_size());
 
-  auto open = FileJob::open(container, "pässword", downloads_);
+  auto open = open_file(container, "pässword", downloads_);
   ASSERT_EQ(wait_for_end(*open).state, State::done) << open->failure();
   EXPECT_EQ(open->stored().name, "photo.png");
   EXPECT_EQ(open->stored().type, "image/png");
@@ -66,8 +82,7 @@ TEST_F(FileJobTest, SealsAndOpensByteForByteLeavingNothingUntilSaved) {
 }
 
 TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
-  auto seal =
-      FileJob::seal(write("a.txt", "tide tables"), {"a.txt", "text/plain"}, "pw", downloads_);
+  auto seal = seal_file(write("a.txt", "tide tables"), {"a.txt", "text/plain"}, "pw", downloads_);
   ASSERT_EQ(wait_for_end(*seal).state, State::done);
   const fs::path first = seal->save("a.txt.hcipher");
   const fs::path second = seal->save("a.txt.hcipher");
@@ -82,8 +97,8 @@ TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
 }
 
 TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
-  auto seal = FileJob::seal(write("a.txt", content_of(100'000)), {"a.txt", "text/plain"}, "right",
-                            downloads_);
+  auto seal =
+      seal_file(write("a.txt", content_of(100'000)), {"a.txt", "text/plain"}, "right", downloads_);
   ASSERT_EQ(wait_for_end(*seal).state, State::done);
   const fs::path container = seal->save("a.txt.hcipher");
   std::string damaged = read(container);
@@ -99,7 +114,7 @@ TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
        failures::kBadSignature.message},
   };
   for (const auto& c : cases) {
-    auto open = FileJob::open(c.file, c.password, downloads_);
+    auto open = open_file(c.file, c.password, downloads_);
     EXPECT_EQ(wait_for_end(*open).state, State::failed) << c.file;
     EXPECT_EQ(open->failure(), c.failure);
     EXPECT_THROW(open->save("a.txt"), std::logic_error);
@@ -110,14 +125,14 @@ TEST_F(FileJobTest, AFailedOpenSaysWhyAndLeavesNothing) {
 TEST_F(FileJobTest, ACancelOrADroppedJobStopsTheWorkAndLeavesNothing) {
   // Large enough that the work is still reading when it is stopped.
   const fs::path film = sparse_file("film.mkv", std::uintmax_t{8} << 30);
-  auto cancelled = FileJob::seal(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_);
+  auto cancelled = seal_file(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_);
   cancelled->cancel();
   const FileJob::Progress progress = wait_for_end(*cancelled);
   EXPECT_EQ(progress.state, State::cancelled);
   EXPECT_LT(progress.done, progress.total);
   EXPECT_THROW(cancelled->save("film.mkv.hcipher"), std::logic_error);
   // Dropped while it runs, as when the window closes.
-  FileJob::seal(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_).reset();
+  seal_file(film, {"film.mkv", "video/x-matroska"}, "pw", downloads_).reset();
   EXPECT_EQ(downloads(), std::vector<std::string>{});
 }
 
@@ -125,14 +140,24 @@ TEST_F(FileJobTest, RefusesWhatItCannotSealBeforeAnyWork) {
   // More than one container holds beside its metadata, yet no room on disk.
   const fs::path huge = sparse_file("huge.bin", (std::uintmax_t{1} << 36) - 32);
   try {
-    FileJob::seal(huge, {"huge.bin", "application/octet-stream"}, "pw", downloads_);
+    seal_file(huge, {"huge.bin", "application/octet-stream"}, "pw", downloads_);
     ADD_FAILURE() << "a file too large for one container was taken";
   } catch (const EngineError& error) {
     EXPECT_EQ(error.kind(), EngineErrorKind::too_large);
     EXPECT_EQ(error.what(), failures::kTooLarge.message);
   }
-  EXPECT_THROW(FileJob::seal(root_, {"x", "y"}, "pw", downloads_), std::system_error);
-  EXPECT_THROW(FileJob::open(root_ / "missing.hcipher", "pw", downloads_), std::system_error);
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+TEST_F(FileJobTest, AFileThatNoLongerEndsAtItsOfferedSizeFailsAsChangedAndLeavesNothing) {
+  const fs::path source = write("log.txt", content_of(100'000));
+  // Shorter than offered (cut meanwhile), then longer (written on meanwhile).
+  for (const std::uint64_t offered : {std::uint64_t{100'001}, std::uint64_t{99'999}}) {
+    auto seal = FileJob::seal(::open(source.c_str(), O_RDONLY | O_CLOEXEC), offered,
+                              {"log.txt", "text/plain"}, "pw", downloads_);
+    EXPECT_EQ(wait_for_end(*seal).state, State::failed) << offered;
+    EXPECT_EQ(seal->failure(), kFileChanged);
+  }
   EXPECT_EQ(downloads(), std::vector<std::string>{});
 }
 

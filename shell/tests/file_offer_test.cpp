@@ -1,7 +1,9 @@
 #include "core/file_offer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,9 +17,9 @@ constexpr char kHandle[] = "00112233445566778899aabbccddeeff";
 using FileOffer = TempFolderTest;
 
 nlohmann::json event_of(const std::string& path, FileArrival arrival) {
-  const std::optional<std::string> text = file_event(path, kHandle, arrival);
-  if (!text) return nullptr;
-  return nlohmann::json::parse(*text);
+  const std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
+  if (!file) return nullptr;
+  return nlohmann::json::parse(file_event(*file, kHandle, arrival));
 }
 
 TEST(FileOfferEvents, DragEventsNameThemselves) {
@@ -81,10 +83,17 @@ TEST_F(FileOffer, NameThatIsNoUtf8IsShownWithReplacements) {
   EXPECT_EQ(event_of(path, FileArrival::drop)["name"], "caf\xEF\xBF\xBD.txt");
 }
 
-TEST_F(FileOffer, AnnouncesNothingButReadableRegularFiles) {
+// Only a regular file is pinned, reached by no link in its last part, and nothing waits on a FIFO
+// with no writer: the window's main loop would stop with it.
+TEST_F(FileOffer, PinsNothingButRegularFiles) {
   std::filesystem::create_directory(root_ / "folder");
-  EXPECT_EQ(file_event((root_ / "folder").string(), kHandle, FileArrival::drop), std::nullopt);
-  EXPECT_EQ(file_event((root_ / "missing.txt").string(), kHandle, FileArrival::drop), std::nullopt);
+  std::filesystem::create_symlink(write("target.txt", "x"), root_ / "link.txt");
+  ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+  for (const std::filesystem::path& path :
+       {root_ / "folder", root_ / "missing.txt", root_ / "link.txt", root_ / "fifo",
+        std::filesystem::path("/dev/null"), std::filesystem::path("/dev/zero")}) {
+    EXPECT_EQ(PinnedFile::pin(path), nullptr) << path;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/native_work.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/pinned_file.h"
 #include "harbor/engine_error.h"
 #include "temp_folder.h"
 
@@ -72,6 +74,24 @@ class NativeWorkTest : public DownloadFolderTest {
     return handle;
   }
 
+  // Offers the file at `path` as the window does once it has pinned it.
+  std::string offer(const fs::path& path) {
+    std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
+    EXPECT_NE(file, nullptr) << path;
+    return work_->add_file(std::move(file));
+  }
+
+  // The content of what the job `sealed` made, opened and saved under `name`.
+  std::string reopened(const json& sealed, const std::string& name) {
+    const std::string job = sealed["job"];
+    const std::string saved =
+        ask_json("/native/job/" + job + "/save", json{{"name", name + ".hcipher"}}.dump())["saved"];
+    const json opened = run("open", offer(downloads_ / saved), "pw");
+    const json restored = ask_json("/native/job/" + opened["job"].get<std::string>() + "/save",
+                                   json{{"name", name}}.dump());
+    return read(downloads_ / restored["saved"].get<std::string>());
+  }
+
   std::unique_ptr<NativeWork> work_;
 };
 
@@ -90,7 +110,7 @@ TEST_F(NativeWorkTest, SealsAnUploadAndOpensWhatItSavedByteForByte) {
   EXPECT_EQ(saved["saved"], "report.txt.hcipher");
   EXPECT_EQ(fs::file_size(downloads_ / "report.txt.hcipher"), sealed["size"]);
 
-  const std::string container = work_->add_file(downloads_ / "report.txt.hcipher");
+  const std::string container = offer(downloads_ / "report.txt.hcipher");
   const json opened = run("open", container, "correct horse");
   ASSERT_EQ(opened["state"], "done") << opened;
   EXPECT_EQ(opened["name"], "report.txt");
@@ -106,11 +126,11 @@ TEST_F(NativeWorkTest, SealsAnUploadAndOpensWhatItSavedByteForByte) {
 }
 
 TEST_F(NativeWorkTest, SealsAFileTheUserGaveUnderItsOwnNameAndType) {
-  const std::string photo = work_->add_file(write("holiday photo.png", "not really a png"));
+  const std::string photo = offer(write("holiday photo.png", "not really a png"));
   const json sealed = run("seal", photo, "pw");
   ASSERT_EQ(sealed["state"], "done") << sealed;
   ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"c.hcipher"})");
-  const json opened = run("open", work_->add_file(downloads_ / "c.hcipher"), "pw");
+  const json opened = run("open", offer(downloads_ / "c.hcipher"), "pw");
   EXPECT_EQ(opened["name"], "holiday photo.png");
   EXPECT_EQ(opened["type"], "image/png");
 }
@@ -118,8 +138,8 @@ TEST_F(NativeWorkTest, SealsAFileTheUserGaveUnderItsOwnNameAndType) {
 TEST_F(NativeWorkTest, FindsOnlyTheLatestDialogChoiceByNameAndSize) {
   const std::string early = write("early.txt", "12345");
   const std::string letter = write("letter.txt", "12345");
-  work_->choose({early});
-  work_->choose({letter});
+  work_->choose({PinnedFile::pin(early)});
+  work_->choose({PinnedFile::pin(letter)});
   const json found = ask_json("/native/chosen", R"({"name":"letter.txt","size":5})");
   EXPECT_EQ(found["name"], "letter.txt");
   EXPECT_EQ(found["size"], 5);
@@ -127,9 +147,9 @@ TEST_F(NativeWorkTest, FindsOnlyTheLatestDialogChoiceByNameAndSize) {
   // The handle is the chosen file's: sealed, it stores that file's name.
   const json sealed = run("seal", found["handle"], "pw");
   ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"l.hcipher"})");
-  EXPECT_EQ(run("open", work_->add_file(downloads_ / "l.hcipher"), "pw")["name"], "letter.txt");
+  EXPECT_EQ(run("open", offer(downloads_ / "l.hcipher"), "pw")["name"], "letter.txt");
   // A dropped file is no dialog choice, and the earlier choice is over.
-  work_->add_file(write("dropped.txt", "12345"));
+  offer(write("dropped.txt", "12345"));
   for (const char* asked : {R"({"name":"letter.txt","size":4})", R"({"name":"early.txt","size":5})",
                             R"({"name":"dropped.txt","size":5})"}) {
     EXPECT_EQ(ask("/native/chosen", asked).status, 404) << asked;
@@ -140,7 +160,7 @@ TEST_F(NativeWorkTest, AWrongPasswordFailsWithTheEngineMessageAndLeavesNothing) 
   const std::string uploaded = upload("a.txt", "text/plain", "secret");
   const json sealed = run("seal", uploaded, "right");
   ask_json("/native/job/" + sealed["job"].get<std::string>() + "/save", R"({"name":"a.hcipher"})");
-  const json opened = run("open", work_->add_file(downloads_ / "a.hcipher"), "wrong");
+  const json opened = run("open", offer(downloads_ / "a.hcipher"), "wrong");
   EXPECT_EQ(opened["state"], "failed");
   EXPECT_EQ(opened["message"], std::string(failures::kContainerOpenFailed.message));
   EXPECT_EQ(ask("/native/job/" + opened["job"].get<std::string>() + "/save", R"({"name":"a.txt"})")
@@ -181,17 +201,58 @@ TEST_F(NativeWorkTest, RefusesWhatItWasNotGivenOrWhatIsNotReady) {
   for (const Case& c : cases) {
     EXPECT_EQ(ask(c.path, c.body, c.method).status, c.status) << c.method << " " << c.path;
   }
-  // A directory, a missing file: nothing to seal, and the reason says why.
-  fs::create_directory(root_ / "folder");
-  for (const fs::path& path : {root_ / "folder", root_ / "gone.txt"}) {
-    const NativeAnswer answer = ask("/native/seal/" + work_->add_file(path), "pw");
-    EXPECT_EQ(answer.status, 500) << path;
-    EXPECT_FALSE(json::parse(answer.json)["message"].get<std::string>().empty());
+}
+
+// Whatever the path names after the offer, the work reads the file that was offered, or refuses.
+TEST_F(NativeWorkTest, SealsTheFileAsItWasOfferedWhateverTakesItsPlace) {
+  const std::string secret = write("private.txt", "the user's own secret");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    const char* name;
+    void (*swap)(const fs::path& path, const fs::path& other);
+  } swaps[] = {
+      {"a link to a private file",
+       [](const fs::path& path, const fs::path& other) {
+         fs::remove(path);
+         fs::create_symlink(other, path);
+       }},
+      {"another file",
+       [](const fs::path& path, const fs::path&) {
+         fs::remove(path);
+         std::ofstream(path) << "someone else's file";
+       }},
+      {"a FIFO",
+       [](const fs::path& path, const fs::path&) {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       }},
+      {"a folder",
+       [](const fs::path& path, const fs::path&) {
+         fs::remove(path);
+         fs::create_directory(path);
+       }},
+  };
+  for (const auto& swap : swaps) {
+    const fs::path report = write("report.pdf", "the report as offered");
+    const std::string handle = offer(report);
+    swap.swap(report, secret);
+    const json sealed = run("seal", handle, "pw");
+    ASSERT_EQ(sealed["state"], "done") << swap.name << sealed;
+    EXPECT_EQ(reopened(sealed, "report.pdf"), "the report as offered") << swap.name;
+    fs::remove_all(report);
+    for (const std::string& name : downloads()) fs::remove(downloads_ / name);
   }
+  // Written on in place, it is no longer what was offered: refused, not sealed as it is now.
+  const fs::path grown = write("grown.txt", "first line\n");
+  const std::string handle = offer(grown);
+  std::ofstream(grown, std::ios::app) << "a line added after the offer\n";
+  const NativeAnswer answer = ask("/native/seal/" + handle, "pw");
+  EXPECT_EQ(answer.status, 422);
+  EXPECT_EQ(json::parse(answer.json)["message"], kFileChanged);
 }
 
 TEST_F(NativeWorkTest, WipesEveryBodyItIsGiven) {
-  const std::string file = work_->add_file(write("a.txt", "x"));
+  const std::string file = offer(write("a.txt", "x"));
   std::string password = "a password long enough to live on the heap, not inline";
   const NativeRoute route = route_native_request("/native/seal/" + file);
   work_->answer(route, "POST", password);
@@ -220,7 +281,7 @@ TEST_F(NativeWorkTest, HoldsAnUnsavedResultFromTheEndOfAJobUntilItsFirstSave) {
 
 TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
   // Large enough to still be running when dropped.
-  const std::string big = work_->add_file(sparse_file("big.bin", std::uintmax_t{4} << 30));
+  const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string uploaded = upload("u.txt", "text/plain", "abc");
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   work_->drop_all();
@@ -230,7 +291,7 @@ TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
 }
 
 TEST_F(NativeWorkTest, ACancelledJobEndsCancelledAndADiscardedOneIsGone) {
-  const std::string big = work_->add_file(sparse_file("big.bin", std::uintmax_t{4} << 30));
+  const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
   json state;

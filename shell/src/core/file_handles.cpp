@@ -31,19 +31,4 @@ std::string fresh_handle(const std::function<bool(const std::string&)>& taken) {
   return handle;
 }
 
-std::string FileHandles::add(std::string path) {
-  std::string handle = fresh_handle([this](const std::string& h) { return paths_.contains(h); });
-  paths_.emplace(handle, std::move(path));
-  return handle;
-}
-
-std::optional<std::string> FileHandles::path_of(std::string_view handle) const {
-  if (!is_file_handle(handle)) return std::nullopt;
-  const auto found = paths_.find(std::string(handle));
-  if (found == paths_.end()) return std::nullopt;
-  return found->second;
-}
-
-void FileHandles::remove(std::string_view handle) { paths_.erase(std::string(handle)); }
-
 }  // namespace hc

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <optional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace hc {
 
@@ -14,19 +17,43 @@ bool is_file_handle(std::string_view text);
 // A fresh random 128-bit handle for which `taken` is false, so that nothing is ever shadowed.
 std::string fresh_handle(const std::function<bool(const std::string&)>& taken);
 
-// The files the user gave the window, each under an unguessable handle: the page names a file by
-// its handle only, and no path ever leaves the shell.
-class FileHandles {
+// What the shell holds for the page, each under an unguessable handle: the page names a file by
+// its handle only, and nothing else of it ever leaves the shell. Past `limit` entries, the oldest
+// goes, so that a page or a desktop offering file after file cannot hold them all open.
+template <typename Value>
+class HandleTable {
  public:
-  // Registers `path` under a fresh random 128-bit handle and returns the handle.
-  std::string add(std::string path);
-  // The path registered under `handle`; nothing for any text this table did not hand out.
-  [[nodiscard]] std::optional<std::string> path_of(std::string_view handle) const;
-  // Forgets `handle`.
-  void remove(std::string_view handle);
+  explicit HandleTable(std::size_t limit = std::numeric_limits<std::size_t>::max())
+      : limit_(limit) {}
+
+  // Registers `value` under a fresh handle, none of which `also_taken` names, and returns it.
+  std::string add(Value value, const std::function<bool(const std::string&)>& also_taken = {}) {
+    std::string handle = fresh_handle(
+        [&](const std::string& h) { return values_.contains(h) || (also_taken && also_taken(h)); });
+    if (order_.size() == limit_) remove(std::string(order_.front()));
+    values_.emplace(handle, std::move(value));
+    order_.push_back(handle);
+    return handle;
+  }
+
+  // What is registered under `handle`; null for any text this table did not hand out.
+  [[nodiscard]] const Value* find(std::string_view handle) const {
+    if (!is_file_handle(handle)) return nullptr;
+    const auto found = values_.find(std::string(handle));
+    return found == values_.end() ? nullptr : &found->second;
+  }
+
+  [[nodiscard]] bool contains(const std::string& handle) const { return values_.contains(handle); }
+
+  void remove(const std::string& handle) {
+    if (values_.erase(handle) == 0) return;
+    std::erase(order_, handle);
+  }
 
  private:
-  std::unordered_map<std::string, std::string> paths_;
+  std::size_t limit_;
+  std::unordered_map<std::string, Value> values_;
+  std::deque<std::string> order_;
 };
 
 }  // namespace hc

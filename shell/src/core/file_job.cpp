@@ -5,15 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "core/pinned_file.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
 #include "harbor/engine_error.h"
-#include "harbor/fd_stream.h"
 
 namespace hc {
 namespace {
@@ -23,55 +24,44 @@ namespace fs = std::filesystem;
 // Thrown out of the engine's read when the job is cancelled.
 struct Cancelled {};
 
-// The source as the engine reads it: counted for the progress, and ended early by a cancel.
+// The source as the engine reads it, with an offset of its own: counted for the progress, ended
+// early by a cancel, and failed when the file does not end at the size it was offered with.
 class FollowedSource : public ByteSource {
  public:
-  FollowedSource(int fd, std::atomic<std::uint64_t>& done, const std::stop_token& stop)
-      : in_(fd), done_(done), stop_(stop) {}
+  FollowedSource(int fd, std::uint64_t size, std::atomic<std::uint64_t>& done,
+                 const std::stop_token& stop)
+      : fd_(fd), size_(size), done_(done), stop_(stop) {}
 
   std::size_t read(std::span<std::uint8_t> buffer) override {
     if (stop_.stop_requested()) throw Cancelled{};
-    const std::size_t got = in_.read(buffer);
-    done_ += got;
-    return got;
+    const std::uint64_t at = done_;
+    // One byte past the end shows whether the file grew.
+    const std::size_t wanted =
+        at < size_ ? static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size_ - at))
+                   : 1;
+    ssize_t got = 0;
+    do {
+      got = ::pread(fd_, buffer.data(), wanted, static_cast<off_t>(at));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read the file");
+    if (at == size_ ? got != 0 : got == 0) throw std::runtime_error(kFileChanged);
+    if (at == size_) return 0;
+    done_ += static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
   }
 
  private:
-  FdSource in_;
+  const int fd_;
+  const std::uint64_t size_;
   std::atomic<std::uint64_t>& done_;
   const std::stop_token& stop_;
 };
 
-// A source file the user gave, open, and its size. Anything but a regular file is refused, since
-// a job must know its size and end.
-struct Source {
-  int fd;
-  std::uint64_t size;
-};
-
-Source open_source(const fs::path& source) {
-  const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot open " + source.string());
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            source.string() + " is not a file");
-  }
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return {fd, static_cast<std::uint64_t>(status.st_size)};
-}
-
-// A job that cannot start still wipes the password it was given.
-Source open_wiping_on_failure(const fs::path& source, std::string& password) {
-  try {
-    return open_source(source);
-  } catch (...) {
-    OPENSSL_cleanse(password.data(), password.size());
-    throw;
-  }
+// A job that cannot start still closes its source and wipes the password it was given.
+[[noreturn]] void give_up(int fd, std::string& password) {
+  ::close(fd);
+  OPENSSL_cleanse(password.data(), password.size());
+  throw;
 }
 
 }  // namespace
@@ -85,27 +75,26 @@ FileJob::FileJob(Kind kind, ContainerMetadata metadata, std::string password,
       source_fd_(source_fd),
       total_(total) {}
 
-std::unique_ptr<FileJob> FileJob::seal(const fs::path& source, const ContainerMetadata& metadata,
-                                       std::string password, const fs::path& folder) {
-  const Source opened = open_wiping_on_failure(source, password);
+std::unique_ptr<FileJob> FileJob::seal(int source_fd, std::uint64_t size,
+                                       const ContainerMetadata& metadata, std::string password,
+                                       const fs::path& folder) {
   try {
-    refuse_if_too_large(metadata, opened.size);
+    refuse_if_too_large(metadata, size);
   } catch (...) {
-    ::close(opened.fd);
-    OPENSSL_cleanse(password.data(), password.size());
-    throw;
+    give_up(source_fd, password);
   }
+  ::posix_fadvise(source_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   std::unique_ptr<FileJob> job(
-      new FileJob(Kind::seal, metadata, std::move(password), folder, opened.fd, opened.size));
+      new FileJob(Kind::seal, metadata, std::move(password), folder, source_fd, size));
   job->thread_ = std::jthread([job = job.get()](const std::stop_token& stop) { job->run(stop); });
   return job;
 }
 
-std::unique_ptr<FileJob> FileJob::open(const fs::path& source, std::string password,
+std::unique_ptr<FileJob> FileJob::open(int source_fd, std::uint64_t size, std::string password,
                                        const fs::path& folder) {
-  const Source opened = open_wiping_on_failure(source, password);
+  ::posix_fadvise(source_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   std::unique_ptr<FileJob> job(
-      new FileJob(Kind::open, {}, std::move(password), folder, opened.fd, opened.size));
+      new FileJob(Kind::open, {}, std::move(password), folder, source_fd, size));
   job->thread_ = std::jthread([job = job.get()](const std::stop_token& stop) { job->run(stop); });
   return job;
 }
@@ -121,7 +110,7 @@ void FileJob::run(const std::stop_token& stop) {
   std::string failure;
   try {
     auto out = std::make_unique<PendingFile>(folder_);
-    FollowedSource source(source_fd_, done_, stop);
+    FollowedSource source(source_fd_, total_, done_, stop);
     StoredMetadata stored;
     if (kind_ == Kind::seal) {
       seal_container(source, metadata_, password_, *out);
@@ -131,12 +120,9 @@ void FileJob::run(const std::stop_token& stop) {
     }
     // A cancel that came as the last bytes were read still wins: the user asked for nothing.
     if (stop.stop_requested()) throw Cancelled{};
-    {
-      const std::lock_guard lock(mutex_);
-      result_size_ = out->size();
-      result_ = std::move(out);
-      stored_ = std::move(stored);
-    }
+    result_size_ = out->size();
+    result_ = std::move(out);
+    stored_ = std::move(stored);
     finish(State::done);
     return;
   } catch (const Cancelled&) {
@@ -147,10 +133,7 @@ void FileJob::run(const std::stop_token& stop) {
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  {
-    const std::lock_guard lock(mutex_);
-    failure_ = std::move(failure);
-  }
+  failure_ = std::move(failure);
   finish(State::failed);
 }
 
@@ -166,25 +149,22 @@ FileJob::Progress FileJob::progress() const {
 void FileJob::cancel() { thread_.request_stop(); }
 
 std::string FileJob::failure() const {
-  const std::lock_guard lock(mutex_);
-  return failure_;
+  return state_.load(std::memory_order_acquire) == State::failed ? failure_ : std::string();
 }
 
 StoredMetadata FileJob::stored() const {
-  const std::lock_guard lock(mutex_);
-  return stored_;
+  return state_.load(std::memory_order_acquire) == State::done ? stored_ : StoredMetadata{};
 }
 
 std::uint64_t FileJob::result_size() const {
-  const std::lock_guard lock(mutex_);
-  return result_size_;
+  return state_.load(std::memory_order_acquire) == State::done ? result_size_ : 0;
 }
 
 fs::path FileJob::save(std::string_view name) {
   if (state_.load(std::memory_order_acquire) != State::done) {
     throw std::logic_error("a file job's result is saved only once it is done");
   }
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(save_mutex_);
   if (!saved_once_) {
     fs::path saved = result_->publish(name);
     saved_once_ = true;

@@ -31,14 +31,15 @@ class FileJob {
     std::uint64_t total;
   };
 
-  // Starts sealing `source` under `metadata` into a container in `folder`. A file too large for
-  // one container is refused here, before any work, with the engine's message (EngineError);
-  // other failures throw std::system_error. The password is wiped once used.
-  static std::unique_ptr<FileJob> seal(const std::filesystem::path& source,
+  // Starts sealing the file open as `source_fd`, which the job takes and reads with offsets of
+  // its own, into a container in `folder`; the file must end at `size`. A file too large for one
+  // container is refused here, before any work, with the engine's message (EngineError). The
+  // password is wiped once used.
+  static std::unique_ptr<FileJob> seal(int source_fd, std::uint64_t size,
                                        const ContainerMetadata& metadata, std::string password,
                                        const std::filesystem::path& folder);
-  // Starts opening the container `source` into its content in `folder`.
-  static std::unique_ptr<FileJob> open(const std::filesystem::path& source, std::string password,
+  // Starts opening the container open as `source_fd` into its content in `folder`.
+  static std::unique_ptr<FileJob> open(int source_fd, std::uint64_t size, std::string password,
                                        const std::filesystem::path& folder);
 
   // Stops the work and waits for it; whatever was not saved goes.
@@ -50,10 +51,10 @@ class FileJob {
   // Stops the work as soon as it reads on; the job ends cancelled and leaves nothing.
   void cancel();
 
-  // Once failed: the reason, the engine's fixed message or the system's.
+  // Once failed: the reason, the engine's fixed message or the system's; empty before.
   std::string failure() const;
   // Once done: what an opened container stored (nothing for a sealed file), and the size of the
-  // result.
+  // result; nothing and 0 before. Neither waits on a save.
   StoredMetadata stored() const;
   std::uint64_t result_size() const;
 
@@ -82,13 +83,15 @@ class FileJob {
   std::atomic<std::uint64_t> done_ = 0;
   std::atomic<State> state_ = State::running;
 
-  // Set by the work before it ends; read once the state says it has.
-  mutable std::mutex mutex_;
-  std::unique_ptr<PendingFile> result_;
+  // Written by the work before it publishes its end in state_, and never again: read after the
+  // state says so, with no lock, so that a look at the job never waits on a save that copies.
   std::uint64_t result_size_ = 0;
   StoredMetadata stored_;
   std::string failure_;
-  // Read without the lock, which a save holds while it copies.
+
+  // Held by a save, across its copy.
+  std::mutex save_mutex_;
+  std::unique_ptr<PendingFile> result_;
   std::atomic<bool> saved_once_ = false;
 
   std::jthread thread_;

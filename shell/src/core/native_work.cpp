@@ -1,15 +1,17 @@
 #include "core/native_work.h"
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <system_error>
 #include <utility>
 
-#include "core/file_offer.h"
 #include "harbor/engine_error.h"
 #include "harbor/pending_save.h"
 
@@ -27,6 +29,9 @@ constexpr int kWrongMethod = 405;
 constexpr int kConflict = 409;
 constexpr int kRefused = 422;
 constexpr int kFailed = 500;
+
+// Offered files are held open; a desktop offering file after file lets go of the oldest.
+constexpr std::size_t kMostOfferedFiles = 256;
 
 // Longer than any string keeps within itself.
 constexpr std::size_t kNoInlineLength = 64;
@@ -83,17 +88,26 @@ struct NativeWork::Upload {
     const std::lock_guard lock(mutex);
     return !broken && file.size() == size;
   }
+
+  // The finished upload, as the file a job reads.
+  std::shared_ptr<const PinnedFile> pin() const {
+    const int fd = ::open(file.reading_path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot read an upload");
+    return PinnedFile::adopt(fd, name, type);
+  }
 };
 
-NativeWork::NativeWork(fs::path folder) : folder_(std::move(folder)) {}
+NativeWork::NativeWork(fs::path folder) : folder_(std::move(folder)), files_(kMostOfferedFiles) {}
 
 NativeWork::~NativeWork() { drop_all(); }
 
-std::string NativeWork::add_file(std::string path) { return handles_.add(std::move(path)); }
+std::string NativeWork::add_file(std::shared_ptr<const PinnedFile> file) {
+  return files_.add(std::move(file), [this](const std::string& h) { return uploads_.contains(h); });
+}
 
-void NativeWork::choose(const std::vector<std::string>& paths) {
+void NativeWork::choose(const std::vector<std::shared_ptr<const PinnedFile>>& files) {
   chosen_.clear();
-  for (const std::string& path : paths) chosen_.push_back(handles_.add(path));
+  for (const auto& file : files) chosen_.push_back(add_file(file));
 }
 
 std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute& route,
@@ -121,12 +135,16 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
     case NativeRouteKind::job_discard: {
       const auto found = jobs_.find(route.handle);
       if (found == jobs_.end()) return NativeAnswer{kNotFound, {}};
-      if (route.kind == NativeRouteKind::job_cancel) {
-        found->second->cancel();
-      } else {
-        jobs_.erase(found);
-      }
-      return NativeAnswer{kNoContent, {}};
+      found->second->cancel();
+      if (route.kind == NativeRouteKind::job_cancel) return NativeAnswer{kNoContent, {}};
+      // A running job stops once its current read or write returns, which a slow disk can make
+      // long: it is let go of off the main thread.
+      std::shared_ptr<FileJob> job = std::move(found->second);
+      jobs_.erase(found);
+      return [job = std::move(job)]() mutable -> NativeAnswer {
+        job.reset();
+        return {kNoContent, {}};
+      };
     }
     case NativeRouteKind::job_save:
       return save(route.handle, body);
@@ -148,11 +166,10 @@ NativeAnswer NativeWork::chosen(std::string_view body) const {
   const auto name = asked["name"].get<std::string>();
   const auto size = asked["size"].get<std::uint64_t>();
   for (const std::string& handle : chosen_) {
-    const std::string path = *handles_.path_of(handle);
-    std::error_code error;
-    if (offered_name(path) != name || fs::file_size(path, error) != size || error) continue;
+    const auto* file = files_.find(handle);
+    if (file == nullptr || (*file)->name() != name || (*file)->size() != size) continue;
     return answer_json(
-        kOk, {{"handle", handle}, {"name", name}, {"size", size}, {"type", offered_type(path)}});
+        kOk, {{"handle", handle}, {"name", name}, {"size", size}, {"type", (*file)->type()}});
   }
   return {kNotFound, {}};
 }
@@ -172,7 +189,8 @@ NativeAnswer NativeWork::start_upload(std::string_view body) {
   } catch (const std::system_error& error) {
     return failure(kFailed, error.code().message());
   }
-  std::string handle = handles_.add(upload->file.reading_path());
+  std::string handle = fresh_handle(
+      [this](const std::string& h) { return uploads_.contains(h) || files_.contains(h); });
   uploads_.emplace(handle, std::move(upload));
   return answer_json(kOk, {{"handle", handle}});
 }
@@ -204,12 +222,21 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::upload_piece(const std::s
 }
 
 NativeAnswer NativeWork::start_job(const NativeRoute& route, std::string& body) {
-  const std::optional<std::string> path = handles_.path_of(route.handle);
-  if (!path) return {kNotFound, {}};
-  ContainerMetadata metadata{offered_name(*path), offered_type(*path)};
+  std::shared_ptr<const PinnedFile> file;
+  ContainerMetadata metadata;
   if (const auto upload = uploads_.find(route.handle); upload != uploads_.end()) {
     if (!upload->second->complete()) return {kConflict, {}};
     metadata = {upload->second->name, upload->second->type};
+    try {
+      file = upload->second->pin();
+    } catch (const std::system_error& error) {
+      return failure(kFailed, error.code().message());
+    }
+  } else if (const auto* offered = files_.find(route.handle); offered != nullptr) {
+    file = *offered;
+    metadata = {file->name(), file->type()};
+  } else {
+    return {kNotFound, {}};
   }
   // The password goes to the job, which wipes it once used; the body is wiped by the caller.
   // Kept on the heap from the start, so that moving it on leaves no copy behind.
@@ -218,13 +245,19 @@ NativeAnswer NativeWork::start_job(const NativeRoute& route, std::string& body) 
   password.assign(body);
   std::unique_ptr<FileJob> job;
   try {
+    const int source = file->open_for_reading();
     job = route.kind == NativeRouteKind::seal
-              ? FileJob::seal(*path, metadata, std::move(password), folder_)
-              : FileJob::open(*path, std::move(password), folder_);
+              ? FileJob::seal(source, file->size(), metadata, std::move(password), folder_)
+              : FileJob::open(source, file->size(), std::move(password), folder_);
   } catch (const EngineError& error) {
     return failure(kRefused, error.what());
   } catch (const std::system_error& error) {
+    OPENSSL_cleanse(password.data(), password.size());
     return failure(kFailed, error.code().message());
+  } catch (const std::runtime_error& error) {
+    // The file is no longer what was offered.
+    OPENSSL_cleanse(password.data(), password.size());
+    return failure(kRefused, error.what());
   }
   std::string id = fresh_handle([this](const std::string& h) { return jobs_.contains(h); });
   jobs_.emplace(id, std::move(job));
@@ -287,7 +320,6 @@ bool NativeWork::holds_unsaved_result() const {
 
 void NativeWork::drop_all() {
   jobs_.clear();
-  for (const auto& [handle, upload] : uploads_) handles_.remove(handle);
   uploads_.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "core/file_handles.h"
 #include "core/file_job.h"
 #include "core/native_route.h"
+#include "core/pinned_file.h"
 
 namespace hc {
 
@@ -40,9 +41,9 @@ class NativeWork {
   NativeWork& operator=(const NativeWork&) = delete;
 
   // Registers a file the user dropped on the window or opened with it, and returns its handle.
-  std::string add_file(std::string path);
+  std::string add_file(std::shared_ptr<const PinnedFile> file);
   // Registers the files the user chose in the file dialog; the page finds them by name and size.
-  void choose(const std::vector<std::string>& paths);
+  void choose(const std::vector<std::shared_ptr<const PinnedFile>>& files);
 
   // Answers `route` (any under "/native/" but the poll and notices) for a request of
   // `method` with `body`; the body is wiped, since it may hold a password.
@@ -67,7 +68,7 @@ class NativeWork {
   std::variant<NativeAnswer, DeferredAnswer> save(const std::string& id, std::string_view body);
 
   std::filesystem::path folder_;
-  FileHandles handles_;
+  HandleTable<std::shared_ptr<const PinnedFile>> files_;
   std::vector<std::string> chosen_;
   std::unordered_map<std::string, std::shared_ptr<Upload>> uploads_;
   std::unordered_map<std::string, std::shared_ptr<FileJob>> jobs_;

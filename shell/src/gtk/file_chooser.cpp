@@ -2,40 +2,55 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
 #include <vector>
+
+#include "gtk/file_pinning.h"
 
 namespace hc {
 namespace {
 
 constexpr char kRequestKey[] = "hc-file-chooser-request";
 
-std::vector<char*> chosen_paths(GtkFileChooser* chooser) {
-  std::vector<char*> paths;
+std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
+  std::vector<std::string> paths;
   GListModel* files = gtk_file_chooser_get_files(chooser);
   for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
     GFile* file = G_FILE(g_list_model_get_item(files, i));
-    if (char* path = g_file_get_path(file)) paths.push_back(path);
+    if (char* path = g_file_get_path(file)) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
     g_object_unref(file);
   }
   g_object_unref(files);
   return paths;
 }
 
-// The chosen files are the user's own as much as dropped ones, so they are registered too, for
-// the page to name later.
-void on_response(GtkNativeDialog* dialog, int response, gpointer files) {
-  auto* request = WEBKIT_FILE_CHOOSER_REQUEST(g_object_get_data(G_OBJECT(dialog), kRequestKey));
-  std::vector<char*> paths;
+// The chosen files are the user's own as much as dropped ones, so they are pinned and registered
+// too, for the page to name later; the page hears of them only once they are.
+void on_response(GtkNativeDialog* dialog, int response, gpointer files_data) {
+  auto* request =
+      WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(g_object_get_data(G_OBJECT(dialog), kRequestKey)));
+  std::vector<std::string> paths;
   if (response == GTK_RESPONSE_ACCEPT) paths = chosen_paths(GTK_FILE_CHOOSER(dialog));
+  g_object_unref(dialog);
   if (paths.empty()) {
     webkit_file_chooser_request_cancel(request);
-  } else {
-    static_cast<NativeFiles*>(files)->work.choose({paths.begin(), paths.end()});
-    paths.push_back(nullptr);
-    webkit_file_chooser_request_select_files(request, paths.data());
-    for (char* path : paths) g_free(path);
+    g_object_unref(request);
+    return;
   }
-  g_object_unref(dialog);
+  auto* files = static_cast<NativeFiles*>(files_data);
+  pin_files(paths, [files, request, paths](PinnedFiles pinned) {
+    std::erase(pinned, nullptr);
+    files->work.choose(pinned);
+    std::vector<const char*> selected;
+    selected.reserve(paths.size() + 1);
+    for (const std::string& path : paths) selected.push_back(path.c_str());
+    selected.push_back(nullptr);
+    webkit_file_chooser_request_select_files(request, selected.data());
+    g_object_unref(request);
+  });
 }
 
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,

@@ -8,6 +8,7 @@
 
 #include "core/asset_request.h"
 #include "core/desktop_notice.h"
+#include "gtk/file_pinning.h"
 
 namespace hc {
 namespace {
@@ -139,10 +140,11 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
 }
 
 void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival) {
-  const std::string handle = files.work.add_file(path);
-  if (std::optional<std::string> event = file_event(path, handle, arrival)) {
-    files.offers.push(std::move(*event));
-  }
+  pin_files({path}, [&files, arrival](const PinnedFiles& pinned) {
+    for (const auto& file : pinned) {
+      if (file) files.offers.push(file_event(*file, files.work.add_file(file), arrival));
+    }
+  });
 }
 
 }  // namespace hc

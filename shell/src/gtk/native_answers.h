@@ -22,13 +22,13 @@ struct NativeFiles {
   WebKitWebView* view = nullptr;
 };
 
-// Answers a request of the application origin that `route` sends to the shell: the poll, a
-// file's bytes streamed from disk, the file work, or 404.
+// Answers a request of the application origin that `route` sends to the shell: the poll, the
+// file work, a notice, or 404.
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 
-// Registers the file at `path` and announces it to the page; a path that is no readable regular
-// file is registered but not announced.
+// Pins the file at `path`, then registers it and announces it to the page; a path that is no
+// regular file is neither.
 void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival);
 
 }  // namespace hc

@@ -1,0 +1,84 @@
+#include "core/pinned_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "cli/content_type_guess.h"
+#include "harbor/container_format.h"
+#include "harbor/utf8.h"
+
+namespace hc {
+namespace {
+
+bool starts_with_signature(int fd) {
+  std::string head(kSignature.size(), '\0');
+  ssize_t got = 0;
+  do {
+    got = ::pread(fd, head.data(), head.size(), 0);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(head.size()) && head == kSignature;
+}
+
+// The size of the regular file open as `fd`; nothing for anything else.
+bool regular_size(int fd, std::uint64_t& size) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+}  // namespace
+
+PinnedFile::PinnedFile(int fd, std::string name, std::string type, std::uint64_t size,
+                       bool container)
+    : fd_(fd), name_(std::move(name)), type_(std::move(type)), size_(size), container_(container) {}
+
+PinnedFile::~PinnedFile() { ::close(fd_); }
+
+std::shared_ptr<const PinnedFile> PinnedFile::pin(const std::string& path) {
+  // A FIFO or a device opens at once, never waiting for a writer, and fstat refuses it before any
+  // read; a link swapped in for the file is refused too.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::uint64_t size = 0;
+  if (!regular_size(fd, size)) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The page shows the name, so bytes that are no UTF-8 become replacement characters.
+  std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());
+  std::string type = guess_content_type(name);
+  const bool container = starts_with_signature(fd);
+  return std::shared_ptr<const PinnedFile>(
+      new PinnedFile(fd, std::move(name), std::move(type), size, container));
+}
+
+std::shared_ptr<const PinnedFile> PinnedFile::adopt(int fd, std::string name, std::string type) {
+  std::uint64_t size = 0;
+  if (!regular_size(fd, size)) {
+    const int error = errno;
+    ::close(fd);
+    throw std::system_error(error, std::generic_category(), "cannot read an upload");
+  }
+  const bool container = starts_with_signature(fd);
+  return std::shared_ptr<const PinnedFile>(
+      new PinnedFile(fd, std::move(name), std::move(type), size, container));
+}
+
+int PinnedFile::open_for_reading() const {
+  std::uint64_t size = 0;
+  if (!regular_size(fd_, size) || size != size_) throw std::runtime_error(kFileChanged);
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot read the file");
+  return fd;
+}
+
+}  // namespace hc
