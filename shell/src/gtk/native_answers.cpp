@@ -1,5 +1,7 @@
 #include "gtk/native_answers.h"
 
+#include <openssl/crypto.h>
+
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -49,7 +51,8 @@ AssetResponse response_of(NativeAnswer answer) {
   return {answer.status, headers_with("application/json"), std::move(answer.json)};
 }
 
-// The request's body, read whole: a password, a small JSON text, or one piece of an upload.
+// The request's body, read whole: a password, a small JSON text, or one piece of an upload. A
+// buffer it outgrows is wiped before it goes, since it may hold a password.
 std::string body_of(WebKitURISchemeRequest* request) {
   std::string body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
@@ -58,6 +61,13 @@ std::string body_of(WebKitURISchemeRequest* request) {
   gsize got = 0;
   do {
     const std::size_t at = body.size();
+    if (body.capacity() < at + kChunk) {
+      std::string larger;
+      larger.reserve(2 * at + kChunk);
+      larger.assign(body);
+      OPENSSL_cleanse(body.data(), body.size());
+      body.swap(larger);
+    }
     body.resize(at + kChunk);
     if (!g_input_stream_read_all(stream, body.data() + at, kChunk, &got, nullptr, nullptr)) got = 0;
     body.resize(at + got);
