@@ -14,9 +14,19 @@ async function start(args: string[] = []) {
 }
 
 describe("the main window", () => {
-  test("opens maximized with its icon, paints the page and ignores options and missing files", async () => {
+  test("opens maximized with its icon, paints the page and names the arguments it ignores", async () => {
     const { screen } = session;
-    const { id } = await start(["--help", "--gapplication-service", "notes.txt"]);
+    const { app, id } = await start(["--help", "--gapplication-service", "notes.txt"]);
+    expect(
+      app
+        .stderr()
+        .split("\n")
+        .filter((line) => line.startsWith("harbor-cipher:")),
+    ).toEqual([
+      "harbor-cipher: --help: No such file or directory",
+      "harbor-cipher: --gapplication-service: No such file or directory",
+      "harbor-cipher: notes.txt: No such file or directory",
+    ]);
     expect(await screen.windowTitle(id)).toBe(title);
     expect(await screen.windowProperty(id, "_NET_WM_ICON")).toContain("Icon (32 x 32)");
 

@@ -34,12 +34,10 @@ gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer s
   auto* site = static_cast<DropSite*>(site_data);
   announce_leave(*site);
   GSList* dropped = gdk_file_list_get_files(static_cast<GdkFileList*>(g_value_get_boxed(value)));
-  char* path = dropped == nullptr ? nullptr : g_file_get_path(G_FILE(dropped->data));
+  const bool offered =
+      dropped != nullptr && offer_file(*site->files, G_FILE(dropped->data), FileArrival::drop);
   g_slist_free(dropped);
-  if (path == nullptr) return FALSE;
-  offer_file(*site->files, path, FileArrival::drop);
-  g_free(path);
-  return TRUE;
+  return offered ? TRUE : FALSE;
 }
 
 }  // namespace

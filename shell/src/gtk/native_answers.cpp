@@ -8,8 +8,10 @@
 #include <utility>
 #include <variant>
 
+#include "cli/terminal_text.h"
 #include "core/asset_request.h"
 #include "core/desktop_notice.h"
+#include "core/file_arguments.h"
 
 namespace hc {
 namespace {
@@ -148,11 +150,21 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
   }
 }
 
-void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival) {
-  const std::string handle = files.work.add_file(path);
-  if (std::optional<std::string> event = file_event(path, handle, arrival)) {
+bool offer_file(NativeFiles& files, GFile* file, FileArrival arrival) {
+  // A file with no path is another machine's, known by its URI alone.
+  char* path = g_file_get_path(file);
+  char* given = path != nullptr ? path : g_file_get_uri(file);
+  std::variant<std::string, Refused> local = local_file(given);
+  if (const auto* refused = std::get_if<Refused>(&local))
+    tell(refusal_line(g_get_prgname(), given, *refused));
+  g_free(given);
+  const auto* resolved = std::get_if<std::string>(&local);
+  if (resolved == nullptr) return false;
+  const std::string handle = files.work.add_file(*resolved);
+  if (std::optional<std::string> event = file_event(*resolved, handle, arrival)) {
     files.offers.push(std::move(*event));
   }
+  return true;
 }
 
 }  // namespace hc

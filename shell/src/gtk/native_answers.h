@@ -27,8 +27,9 @@ struct NativeFiles {
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 
-// Registers the file at `path` and announces it to the page; a path that is no readable regular
-// file is registered but not announced.
-void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival);
+// Registers the local, real file that `file` names, resolved in this process (local_file), and
+// announces it to the page; a readable file is announced. One that local_file refuses is named on
+// standard error instead, and false returned.
+bool offer_file(NativeFiles& files, GFile* file, FileArrival arrival);
 
 }  // namespace hc

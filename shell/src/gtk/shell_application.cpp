@@ -58,16 +58,12 @@ void show_window(GtkApplication* app, ShellState* state) {
 
 void on_activate(GtkApplication* app, ShellState* state) { show_window(app, state); }
 
-// Files opened from the desktop, here or through a later start of the program; the page takes
-// one file, so only the first is offered.
+// Files opened from the desktop, here or through a later start of the program, which resolved
+// them; the page takes one file, so only the first that is offered goes to it.
 void on_open(GtkApplication* app, GFile** files, int count, const char*, ShellState* state) {
   show_window(app, state);
   for (int i = 0; i < count; ++i) {
-    if (char* path = g_file_get_path(files[i])) {
-      offer_file(state->files, path, FileArrival::open);
-      g_free(path);
-      return;
-    }
+    if (offer_file(state->files, files[i], FileArrival::open)) return;
   }
 }
 
