@@ -1,8 +1,11 @@
 #include "core/file_arguments.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "temp_folder.h"
@@ -10,37 +13,135 @@
 namespace hc {
 namespace {
 
-using FileArguments = TempFolderTest;
+namespace fs = std::filesystem;
 
-TEST_F(FileArguments, TakesTheFirstExistingRegularFileOnly) {
-  const std::string first = write("first.hcipher", "HARBORCIPHER");
-  const std::string second = write("second.txt", "x");
-  std::filesystem::create_directory(root_ / "folder");
-  const std::vector<std::string> arguments = {"--help",
-                                              "--gapplication-service",
-                                              "",
-                                              (root_ / "missing.txt").string(),
-                                              (root_ / "folder").string(),
-                                              first,
-                                              second};
-  EXPECT_EQ(first_file_argument(arguments), first);
+class LocalFiles : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    // The folder as it really is: the temporary folder may itself be reached through a link.
+    real_ = fs::canonical(root_);
+    before_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(before_);
+    TempFolderTest::TearDown();
+  }
+
+  fs::path real_;
+  fs::path before_;
+};
+
+// What local_file made of an argument: the resolved path, or the kind of refusal.
+std::variant<std::string, FileRefusal> outcome(const std::string& given) {
+  std::variant<std::string, Refused> local = local_file(given);
+  if (const auto* refused = std::get_if<Refused>(&local)) return refused->kind;
+  return std::get<std::string>(local);
 }
 
-TEST_F(FileArguments, IgnoresEverythingWhenNoArgumentIsAFile) {
-  const std::vector<std::string> arguments = {"--help", "--gapplication-service", "notes.txt",
-                                              (root_ / "missing.txt").string()};
-  EXPECT_EQ(first_file_argument(arguments), std::nullopt);
-  EXPECT_EQ(first_file_argument({}), std::nullopt);
+TEST_F(LocalFiles, ResolvesPathsAndLocalUrisToTheRealFile) {
+  write("report.pdf", "x");
+  write("two words.txt", "x");
+  fs::create_directory(root_ / "sub");
+  fs::create_symlink(root_ / "report.pdf", root_ / "sub" / "link.pdf");
+  const std::string report = (real_ / "report.pdf").string();
+  const std::string root = root_.string();
+  const struct {
+    std::string given;
+    std::string resolved;
+  } cases[] = {
+      {root + "/report.pdf", report},
+      {"report.pdf", report},
+      {"./sub/../report.pdf", report},
+      {"sub/link.pdf", report},
+      {"file://" + root + "/report.pdf", report},
+      {"file://localhost" + root + "/report.pdf", report},
+      {"FILE://LocalHost" + root + "/report.pdf", report},
+      {"file:" + root + "/report.pdf", report},
+      {"file://" + root + "/two%20words.txt", (real_ / "two words.txt").string()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outcome(c.given), (std::variant<std::string, FileRefusal>(c.resolved))) << c.given;
+  }
 }
 
-TEST_F(FileArguments, MakesARelativeNameAbsolute) {
-  const std::string path = write("report.pdf", "x");
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(root_);
-  const std::vector<std::string> arguments = {"./report.pdf"};
-  const std::optional<std::string> found = first_file_argument(arguments);
-  std::filesystem::current_path(before);
-  EXPECT_EQ(found, path);
+TEST_F(LocalFiles, RefusesWhatIsNoLocalRealFile) {
+  write("report.pdf", "x");
+  fs::create_directory(root_ / "folder");
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+  // Links resolve in this process, so a window handed the result never reads its own memory.
+  fs::create_symlink("/proc/self/environ", root_ / "environ");
+  fs::create_symlink("/dev/null", root_ / "nothing");
+  const std::string root = root_.string();
+  // Enough ".." to climb from the folder to the root, where the relative path goes on.
+  std::string up;
+  for (std::size_t depth = std::distance(real_.begin(), real_.end()); depth > 1; --depth)
+    up += "../";
+  const struct {
+    std::string given;
+    FileRefusal kind;
+  } cases[] = {
+      {"file://otherhost" + root + "/report.pdf", FileRefusal::not_local},
+      {"file://localhost.example" + root + "/report.pdf", FileRefusal::not_local},
+      {"file://localhost:80" + root + "/report.pdf", FileRefusal::not_local},
+      {"file:report.pdf", FileRefusal::not_local},
+      {"file://", FileRefusal::not_local},
+      {"sftp://host" + root + "/report.pdf", FileRefusal::not_local},
+      {"https://example.com/report.pdf", FileRefusal::not_local},
+      {"/proc/self/environ", FileRefusal::system},
+      {"/proc/self/fd/0", FileRefusal::system},
+      {"/proc", FileRefusal::system},
+      {"/dev/stdin", FileRefusal::system},
+      {"/dev/null", FileRefusal::system},
+      {"/sys/kernel/notes", FileRefusal::system},
+      {"/tmp/../proc/self/status", FileRefusal::system},
+      {"file:///proc/self/environ", FileRefusal::system},
+      {"file:///%70roc/self/environ", FileRefusal::system},
+      {up + "proc/self/status", FileRefusal::system},
+      {"environ", FileRefusal::system},
+      {"nothing", FileRefusal::system},
+      {"missing.txt", FileRefusal::unreachable},
+      {"", FileRefusal::unreachable},
+      {"--help", FileRefusal::unreachable},
+      {"file://" + root + "/report.pdf%00.txt", FileRefusal::unreachable},
+      {"folder", FileRefusal::not_a_file},
+      {"pipe", FileRefusal::not_a_file},
+      {"/", FileRefusal::not_a_file},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outcome(c.given), (std::variant<std::string, FileRefusal>(c.kind))) << c.given;
+  }
+}
+
+TEST_F(LocalFiles, TakesTheFirstFileAndNamesEveryOtherArgumentWithItsReason) {
+  write("first.hcipher", "HARBORCIPHER");
+  write("second.txt", "x");
+  const std::vector<std::string> arguments = {"--gapplication-service", "missing.txt",
+                                              "/proc/self/environ", "first.hcipher", "second.txt"};
+  const FileArguments read = read_file_arguments(arguments);
+  EXPECT_EQ(read.file, (real_ / "first.hcipher").string());
+  std::vector<std::string> lines;
+  for (const auto& [argument, refused] : read.refused) {
+    lines.push_back(refusal_line("harbor-cipher", argument, refused));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "harbor-cipher: --gapplication-service: No such file or directory",
+                       "harbor-cipher: missing.txt: No such file or directory",
+                       "harbor-cipher: /proc/self/environ: under /proc, /dev or /sys, which are "
+                       "not offered",
+                       "harbor-cipher: second.txt: only the first file is opened",
+                   }));
+}
+
+TEST_F(LocalFiles, OffersNothingWhenNoArgumentIsALocalFile) {
+  const std::vector<std::string> arguments = {"file://host/report.pdf"};
+  const FileArguments read = read_file_arguments(arguments);
+  EXPECT_EQ(read.file, std::nullopt);
+  ASSERT_EQ(read.refused.size(), 1U);
+  EXPECT_EQ(refusal_line("harbor-cipher", read.refused[0].first, read.refused[0].second),
+            "harbor-cipher: file://host/report.pdf: not a file on this machine");
+  EXPECT_EQ(read_file_arguments({}).file, std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-import { readFile } from "node:fs/promises";
+import { spawn, spawnSync } from "node:child_process";
+import { readdir, readFile, rm } from "node:fs/promises";
+import { join } from "node:path";
 import { describe, expect, test } from "vitest";
 import { appBinary, shareOfPixels, showsThePage, waitFor, type RunningApp } from "./harness";
 import { useAppSession } from "./session";
@@ -12,9 +14,19 @@ async function start(args: string[] = []) {
 }
 
 describe("the main window", () => {
-  test("opens maximized with its icon, paints the page and ignores options and missing files", async () => {
+  test("opens maximized with its icon, paints the page and names the arguments it ignores", async () => {
     const { screen } = session;
-    const { id } = await start(["--help", "--gapplication-service", "notes.txt"]);
+    const { app, id } = await start(["--help", "--gapplication-service", "notes.txt"]);
+    expect(
+      app
+        .stderr()
+        .split("\n")
+        .filter((line) => line.startsWith("harbor-cipher:")),
+    ).toEqual([
+      "harbor-cipher: --help: No such file or directory",
+      "harbor-cipher: --gapplication-service: No such file or directory",
+      "harbor-cipher: notes.txt: No such file or directory",
+    ]);
     expect(await screen.windowTitle(id)).toBe(title);
     expect(await screen.windowProperty(id, "_NET_WM_ICON")).toContain("Icon (32 x 32)");
 
@@ -120,6 +132,30 @@ test("a second start brings up the running window and ends with status 0", async
   expect(await second.exited).toEqual({ code: 0, signal: null });
   expect(await session.screen.windowTitle(id)).toBe(title);
   expect(await first.processesNamed("^harbor-cipher$")).toEqual([shell]);
+});
+
+test("a crash of the window leaves no core dump of its memory", async ({ skip }) => {
+  const home = await session.newHome();
+  /** Crashes `pid` with core dumps allowed; what it leaves is in the home, its working folder. */
+  const crash = (pid: number) => {
+    expect(spawnSync("prlimit", ["--pid", String(pid), "--core=unlimited"]).status).toBe(0);
+    process.kill(pid, "SIGABRT");
+  };
+  // What any other process crashing there leaves, where the machine writes core dumps at all.
+  const other = spawn("sleep", ["600"], { cwd: home.home });
+  const otherEnded = new Promise((done) => other.on("exit", done));
+  crash(other.pid!);
+  await otherEnded;
+  const dumps = async () => (await readdir(home.home)).filter((name) => name.startsWith("core"));
+  skip((await dumps()).length === 0, "this machine writes no core dump into the folder");
+  for (const dump of await dumps()) await rm(join(home.home, dump));
+
+  const app = session.launch({ home });
+  await session.screen.waitForWindow(title);
+  const [shell] = await app.processesNamed("^harbor-cipher$");
+  crash(shell!);
+  expect((await app.exited).code).not.toBe(0);
+  expect(await dumps()).toEqual([]);
 });
 
 test("without a display the program exits with status 101 and says why", async () => {

@@ -1,9 +1,17 @@
 // What another user of the machine can see or reach while hcipher works: pending files only the
 // owner can read, no name at all for what goes to standard output, bounded password reads, and
 // names that cannot drive the terminal they are printed on.
-import { spawn, spawnSync } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { randomBytes } from "node:crypto";
-import { createWriteStream, mkdirSync, readdirSync, statSync, watch, writeFileSync } from "node:fs";
+import {
+  createWriteStream,
+  mkdirSync,
+  readdirSync,
+  rmSync,
+  statSync,
+  watch,
+  writeFileSync,
+} from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeWriteContainer } from "../vectors/nodeCipher";
@@ -102,6 +110,37 @@ describe("pending files", () => {
     watcher.close();
     expect(seen).toEqual(["marker"]);
     expect(listing(folder)).toEqual(["in.hcipher"]);
+  });
+});
+
+describe("the process", () => {
+  /** Crashes `pid`, a child of `child`, with core dumps allowed, and waits for `child` to end. */
+  async function crash(pid: number, child: ChildProcess) {
+    const exited = new Promise((done) => child.on("exit", done));
+    expect(spawnSync("prlimit", ["--pid", String(pid), "--core=unlimited"]).status).toBe(0);
+    process.kill(pid, "SIGABRT");
+    await exited;
+  }
+
+  it("leaves no core dump, even of a crash while it asks for a password", async ({ skip }) => {
+    const folder = newFolder();
+    // What any other process crashing there leaves, where the machine writes core dumps at all.
+    const other = spawn("sleep", ["600"], { cwd: folder });
+    await crash(other.pid!, other);
+    skip(!listing(folder).includes("core"), "this machine writes no core dump into the folder");
+    rmSync(join(folder, "core"));
+
+    writeFileSync(join(folder, "a.txt"), "text");
+    // `script` gives hcipher a terminal of its own, and `exec` makes hcipher its child.
+    const child = spawn("script", ["-qec", `exec ${hcipherBinary} encrypt a.txt`, "/dev/null"], {
+      cwd: folder,
+    });
+    let screen = "";
+    child.stdout.on("data", (chunk: Buffer) => (screen += chunk.toString()));
+    await expect.poll(() => screen, { timeout: 20_000 }).toContain("Password: ");
+    const asking = Number(spawnSync("pgrep", ["-P", String(child.pid)]).stdout.toString());
+    await crash(asking, child);
+    expect(listing(folder)).toEqual(["a.txt"]);
   });
 });
 

@@ -87,9 +87,21 @@ test("a file opened while the window runs reaches its module, and no second wind
   );
   const path = await writeFileIn(home, "report.pdf", container);
 
-  // As the file manager starts it: the options are ignored, and so is a file that is not there.
-  const second = await runInWindowSession(service, ["--gapplication-service", "missing.txt", path]);
-  expect(second.stderr).not.toMatch(/^fatal:/m);
+  // As the file manager starts it, with arguments that are no local, real file besides: each is
+  // named, resolved by the start itself, so "/proc/self" is never the running window.
+  const second = await runInWindowSession(service, [
+    "--gapplication-service",
+    "missing.txt",
+    "/proc/self/environ",
+    `file://otherhost${path}`,
+    path,
+  ]);
+  expect(second.stderr.split("\n").filter((line) => line.startsWith("harbor-cipher"))).toEqual([
+    "harbor-cipher-automation: --gapplication-service: No such file or directory",
+    "harbor-cipher-automation: missing.txt: No such file or directory",
+    "harbor-cipher-automation: /proc/self/environ: under /proc, /dev or /sys, which are not offered",
+    `harbor-cipher-automation: file://otherhost${path}: not a file on this machine`,
+  ]);
   expect(await countWindows(session.screen.display, "Harbor Cipher")).toBe(1);
   expect((await driver.getAllWindowHandles()).length).toBe(1);
 

@@ -1,7 +1,7 @@
 // The one rule for the name a file is saved under, as the window and hcipher apply it: a restored
 // file's name comes from a container anyone can write, so what the page shows must be what is
 // saved, and neither may hide, spoof or leave the folder.
-import { encodeUtf8 } from "./text";
+import { decodeUtf8, encodeUtf8 } from "./text";
 
 // Longest file name, in bytes, that common Linux file systems accept.
 const MAX_NAME_BYTES = 255;
@@ -10,29 +10,28 @@ const MAX_NAME_BYTES = 255;
 const MAX_EXTENSION_BYTES = 16;
 const MAX_EXTENSIONS_BYTES = 32;
 
-// Unlike the engine's text decoding, a name keeps a byte order mark it starts with: it is one of
-// the name's characters, and the native rule keeps it too.
-const nameDecoder = new TextDecoder("utf-8", { ignoreBOM: true });
-
 const DOT = 0x2e;
 const SPACE = 0x20;
 
 // Control characters make a name one a terminal obeys; bidirectional controls make it read as
-// another ("fdp.sh" shown as "hs.pdf").
+// another ("fdp.sh" shown as "hs.pdf"); invisible characters and line separators hide what it
+// starts with ("\u200b.bashrc" shown as a dot-file) or break it over lines.
 function isControl(c: number): boolean {
   return (
     c < 0x20 ||
     (c >= 0x7f && c <= 0x9f) ||
-    c === 0x200e ||
-    c === 0x200f ||
-    (c >= 0x202a && c <= 0x202e) ||
-    (c >= 0x2066 && c <= 0x2069)
+    c === 0x061c ||
+    (c >= 0x200b && c <= 0x200f) ||
+    (c >= 0x2028 && c <= 0x202e) ||
+    c === 0x2060 ||
+    (c >= 0x2066 && c <= 0x2069) ||
+    c === 0xfeff
   );
 }
 
 /**
- * A stored text as it may be shown: each control or bidirectional control becomes "_", and a
- * lone surrogate U+FFFD, as it would in UTF-8.
+ * A stored text as it may be shown: each control, bidirectional control, zero-width character
+ * and line or paragraph separator becomes "_", and a lone surrogate U+FFFD, as it would in UTF-8.
  */
 export function shownText(text: string): string {
   let shown = "";
@@ -47,7 +46,7 @@ export function shownText(text: string): string {
 
 /**
  * The name a file suggested as `suggested` is saved under, before any number is added for a
- * taken name: controls, bidirectional controls and "/" become "_"; leading dots go, and a
+ * taken name: what `shownText` replaces and "/" become "_"; leading dots go, and a
  * leading "-" or "~" becomes "_"; what is left empty is "download"; a name over 255 bytes of
  * UTF-8 loses characters before its extensions.
  */
@@ -66,7 +65,7 @@ function shortened(name: string): string {
   if (bytes.length <= MAX_NAME_BYTES) return name;
   const kept = extensionsStart(bytes);
   const body = shortenedUtf8(bytes.subarray(0, kept), MAX_NAME_BYTES - (bytes.length - kept));
-  return nameDecoder.decode(body) + nameDecoder.decode(bytes.subarray(kept));
+  return decodeUtf8(body) + decodeUtf8(bytes.subarray(kept));
 }
 
 // Where the extensions at the end of `name` begin (its length when it has none). A leading dot

@@ -1,6 +1,8 @@
 // hcipher: the containers and text blocks of Harbor Cipher from a terminal or a script, streamed
 // so that any file size takes constant memory.
 
+#include <sys/prctl.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
@@ -113,6 +115,9 @@ int run(int argc, char** argv) {
 
 // Nothing escapes: even a failure while the options are set up ends with a message and status 1.
 int main(int argc, char** argv) {
+  // Before any password exists: no core dump holds one, and no other process of the user may
+  // read this one's memory or trace it.
+  ::prctl(PR_SET_DUMPABLE, 0);
   try {
     return run(argc, argv);
   } catch (const std::exception& error) {

@@ -47,10 +47,13 @@ std::size_t extensions_start(std::string_view name) {
 }
 
 // "/" would name another folder; control characters make a name the web engine refuses or one
-// a terminal obeys; bidirectional controls make a name read as another ("fdp.sh" as "hs.pdf").
+// a terminal obeys; bidirectional controls make a name read as another ("fdp.sh" as "hs.pdf");
+// invisible characters and line separators hide what a name starts with ("\u200B.bashrc" shows
+// as a dot-file) or break it over lines.
 bool needs_replacing(char32_t c) {
-  return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || c == 0x2060 ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace hc {
 // The page's suggested name made safe to use as one file name in the download folder, since a
 // restored file's name comes from a container anyone can write: it names no other folder, hides
 // nothing and spoofs nothing. Ill-formed UTF-8 becomes U+FFFD; "/", the C0 and C1 control
-// characters, DEL and the bidirectional controls become "_"; leading dots go, and a leading "-" or
-// "~" becomes "_"; what is left empty becomes "download"; the name is shortened to what the file
-// system accepts.
+// characters, DEL, the bidirectional controls, the zero-width characters (U+200B to U+200D,
+// U+2060, U+FEFF) and the line and paragraph separators become "_"; leading dots go, and a
+// leading "-" or "~" becomes "_"; what is left empty becomes "download"; the name is shortened to
+// what the file system accepts.
 std::string plain_file_name(std::string_view suggested);
 
 // `name` itself for counter 0; otherwise the part before the first "." (the stem), " (counter)",

@@ -1,18 +1,136 @@
 #include "core/file_arguments.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
-namespace hc {
+#include "core/url_path_decoding.h"
 
-std::optional<std::string> first_file_argument(std::span<const std::string> arguments) {
-  for (const std::string& argument : arguments) {
-    std::error_code error;
-    if (argument.empty() || !std::filesystem::is_regular_file(argument, error)) continue;
-    const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
-    if (!error) return absolute.lexically_normal().string();
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+
+Refused unreachable(const std::error_code& error) {
+  return {FileRefusal::unreachable, error.message()};
+}
+
+// URI schemes and host names are the same in either case.
+bool same_without_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool starts_without_case(std::string_view text, std::string_view prefix) {
+  return same_without_case(text.substr(0, prefix.size()), prefix);
+}
+
+// Whether `text` starts as a URI with an authority does, "<scheme>://".
+bool has_uri_scheme(std::string_view text) {
+  const std::size_t colon = text.find("://");
+  if (colon == std::string_view::npos || colon == 0 ||
+      std::isalpha(static_cast<unsigned char>(text.front())) == 0) {
+    return false;
   }
-  return std::nullopt;
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+  });
+}
+
+// The path of a file: URI on this machine ("file:///p", "file://localhost/p", "file:/p"),
+// percent escapes decoded; nothing for another machine's or one without an absolute path.
+std::optional<std::string> local_uri_path(std::string_view uri) {
+  std::string_view rest = uri.substr(std::string_view("file:").size());
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && !same_without_case(host, "localhost")) {
+      return std::nullopt;
+    }
+    rest.remove_prefix(slash);
+  }
+  if (!rest.starts_with('/')) return std::nullopt;
+  return percent_decode(rest);
+}
+
+// Whether the absolute `path` lies in /proc, /dev or /sys, or is one of them.
+bool is_system_path(const fs::path& path) {
+  const fs::path below_root = path.lexically_normal().relative_path();
+  if (below_root.empty()) return false;
+  const fs::path top = *below_root.begin();
+  return top == "proc" || top == "dev" || top == "sys";
+}
+
+}  // namespace
+
+Refused refusal(FileRefusal kind) {
+  switch (kind) {
+    case FileRefusal::not_local:
+      return {kind, "not a file on this machine"};
+    case FileRefusal::system:
+      return {kind, "under /proc, /dev or /sys, which are not offered"};
+    case FileRefusal::unreachable:
+      break;
+    case FileRefusal::not_a_file:
+      return {kind, "not a regular file"};
+    case FileRefusal::not_first:
+      return {kind, "only the first file is opened"};
+  }
+  return {kind, std::make_error_code(std::errc::no_such_file_or_directory).message()};
+}
+
+std::variant<std::string, Refused> local_file(const std::string& given) {
+  std::string path = given;
+  if (starts_without_case(given, "file:")) {
+    std::optional<std::string> decoded = local_uri_path(given);
+    if (!decoded) return refusal(FileRefusal::not_local);
+    path = std::move(*decoded);
+  } else if (has_uri_scheme(given)) {
+    return refusal(FileRefusal::not_local);
+  }
+  // An escaped NUL would end the path early in every call that takes it.
+  if (path.find('\0') != std::string::npos) {
+    return unreachable(std::make_error_code(std::errc::invalid_argument));
+  }
+  if (path.empty()) return refusal(FileRefusal::unreachable);
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return unreachable(error);
+  if (is_system_path(absolute)) return refusal(FileRefusal::system);
+  const fs::path real = fs::canonical(absolute, error);
+  if (error) return unreachable(error);
+  if (is_system_path(real)) return refusal(FileRefusal::system);
+  if (!fs::is_regular_file(real, error)) {
+    return error ? unreachable(error) : refusal(FileRefusal::not_a_file);
+  }
+  return real.string();
+}
+
+FileArguments read_file_arguments(std::span<const std::string> arguments) {
+  FileArguments read;
+  for (const std::string& argument : arguments) {
+    if (read.file) {
+      read.refused.emplace_back(argument, refusal(FileRefusal::not_first));
+      continue;
+    }
+    std::variant<std::string, Refused> local = local_file(argument);
+    if (auto* path = std::get_if<std::string>(&local)) {
+      read.file = std::move(*path);
+    } else {
+      read.refused.emplace_back(argument, std::get<Refused>(std::move(local)));
+    }
+  }
+  return read;
+}
+
+std::string refusal_line(std::string_view program, std::string_view given, const Refused& refused) {
+  std::string line(program);
+  line.append(": ").append(given).append(": ").append(refused.reason);
+  return line;
 }
 
 }  // namespace hc

@@ -3,12 +3,47 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace hc {
 
-// The file the window opens with: the first argument that names an existing regular file, made
-// absolute against the working folder. Every other argument, an option included, is ignored,
-// since the desktop passes files alone.
-std::optional<std::string> first_file_argument(std::span<const std::string> arguments);
+// Why a file given to the window is not offered to the page.
+enum class FileRefusal {
+  not_local,    // a URI of another machine (a file: URI with a host), or of no file at all
+  system,       // under /proc, /dev or /sys: the system's, and there even the window's own memory
+  unreachable,  // names nothing that can be reached; the reason says why
+  not_a_file,   // a folder, a device, a pipe
+  not_first,    // after the first file: the window takes one
+};
+
+struct Refused {
+  FileRefusal kind;
+  std::string reason;  // for standard error
+};
+
+// The refusal of this kind, with its reason; an unreachable file's names no cause.
+Refused refusal(FileRefusal kind);
+
+// The local, real file that `given` names, by path or by file: URI (with no host, or
+// "localhost"), resolved in this process: absolute, every link followed, so that what it names is
+// the same in a window it is handed to ("/proc/self/..." is never the window's own). Refused when
+// it is another machine's, lies under /proc, /dev or /sys before or after resolving, cannot be
+// reached, or is no regular file.
+std::variant<std::string, Refused> local_file(const std::string& given);
+
+// What the command line gives the window: the first argument that is a local file, resolved, and
+// every other argument with why it is not offered. Arguments are files alone, as the desktop
+// passes them.
+struct FileArguments {
+  std::optional<std::string> file;
+  std::vector<std::pair<std::string, Refused>> refused;
+};
+FileArguments read_file_arguments(std::span<const std::string> arguments);
+
+// The line standard error gets for `given`: "<program>: <given>: <reason>".
+std::string refusal_line(std::string_view program, std::string_view given, const Refused& refused);
 
 }  // namespace hc

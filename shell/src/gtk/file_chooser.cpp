@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/terminal_text.h"
 #include "gtk/file_pinning.h"
 
 namespace hc {
@@ -41,9 +42,10 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer files_data) {
     return;
   }
   auto* files = static_cast<NativeFiles*>(files_data);
-  pin_files(paths, [files, request, paths](PinnedFiles pinned) {
-    std::erase(pinned, nullptr);
-    files->work.choose(pinned);
+  pin_files(paths, [files, request, paths](PinResult pinned) {
+    for (const std::string& line : pinned.refusals) tell(line);
+    std::erase(pinned.files, nullptr);
+    files->work.choose(pinned.files);
     std::vector<const char*> selected;
     selected.reserve(paths.size() + 1);
     for (const std::string& path : paths) selected.push_back(path.c_str());

@@ -2,6 +2,12 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gtk/file_pinning.h"
+
 namespace hc {
 namespace {
 
@@ -29,16 +35,17 @@ GdkDragAction on_enter(GtkDropTarget*, double, double, gpointer site_data) {
 
 void on_leave(GtkDropTarget*, gpointer site) { announce_leave(*static_cast<DropSite*>(site)); }
 
-// The page takes one file, so only the first of several is offered.
 gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer site_data) {
   auto* site = static_cast<DropSite*>(site_data);
   announce_leave(*site);
   GSList* dropped = gdk_file_list_get_files(static_cast<GdkFileList*>(g_value_get_boxed(value)));
-  char* path = dropped == nullptr ? nullptr : g_file_get_path(G_FILE(dropped->data));
+  std::vector<std::string> given;
+  for (GSList* item = dropped; item != nullptr; item = item->next) {
+    given.push_back(given_name(G_FILE(item->data)));
+  }
   g_slist_free(dropped);
-  if (path == nullptr) return FALSE;
-  offer_file(*site->files, path, FileArrival::drop);
-  g_free(path);
+  if (given.empty()) return FALSE;
+  offer_files(*site->files, std::move(given), FileArrival::drop);
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,11 +11,21 @@
 
 namespace hc {
 
+// What the desktop gave of `file`: its path, or its URI when it has none (another machine's).
+std::string given_name(GFile* file);
+
 using PinnedFiles = std::vector<std::shared_ptr<const PinnedFile>>;
 
-// Pins the files at `paths` on a pool thread, since opening one can wait on a slow disk or mount,
-// and hands them to `done` back on the main thread, in the order of `paths`: null where a path is
-// no regular file.
-void pin_files(std::vector<std::string> paths, std::function<void(PinnedFiles)> done);
+// What the files given to the window came to: each pinned, in the order given, null where it was
+// refused; and for each refused one, the line that names it on standard error.
+struct PinResult {
+  PinnedFiles files;
+  std::vector<std::string> refusals;
+};
+
+// Resolves the files `given` names (paths or URIs, as the desktop gives them) as local, real
+// files and pins them, on a pool thread, since either can wait on a slow disk or mount; hands the
+// result to `done` back on the main thread.
+void pin_files(std::vector<std::string> given, std::function<void(PinResult)> done);
 
 }  // namespace hc

@@ -1,11 +1,14 @@
 #include "gtk/native_answers.h"
 
+#include <openssl/crypto.h>
+
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
 
+#include "cli/terminal_text.h"
 #include "core/asset_request.h"
 #include "core/desktop_notice.h"
 #include "gtk/file_pinning.h"
@@ -50,7 +53,8 @@ AssetResponse response_of(NativeAnswer answer) {
   return {answer.status, headers_with("application/json"), std::move(answer.json)};
 }
 
-// The request's body, read whole: a password, a small JSON text, or one piece of an upload.
+// The request's body, read whole: a password, a small JSON text, or one piece of an upload. A
+// buffer it outgrows is wiped before it goes, since it may hold a password.
 std::string body_of(WebKitURISchemeRequest* request) {
   std::string body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
@@ -59,6 +63,13 @@ std::string body_of(WebKitURISchemeRequest* request) {
   gsize got = 0;
   do {
     const std::size_t at = body.size();
+    if (body.capacity() < at + kChunk) {
+      std::string larger;
+      larger.reserve(2 * at + kChunk);
+      larger.assign(body);
+      OPENSSL_cleanse(body.data(), body.size());
+      body.swap(larger);
+    }
     body.resize(at + kChunk);
     if (!g_input_stream_read_all(stream, body.data() + at, kChunk, &got, nullptr, nullptr)) got = 0;
     body.resize(at + got);
@@ -139,10 +150,14 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
   }
 }
 
-void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival) {
-  pin_files({path}, [&files, arrival](const PinnedFiles& pinned) {
-    for (const auto& file : pinned) {
-      if (file) files.offers.push(file_event(*file, files.work.add_file(file), arrival));
+void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival) {
+  pin_files(std::move(given), [&files, arrival](const PinResult& pinned) {
+    for (const std::string& line : pinned.refusals) tell(line);
+    // The page takes one file, so only the first that could be pinned goes to it.
+    for (const auto& file : pinned.files) {
+      if (!file) continue;
+      files.offers.push(file_event(*file, files.work.add_file(file), arrival));
+      return;
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include <string>
+#include <vector>
 
 #include "core/file_offer.h"
 #include "core/native_route.h"
@@ -27,8 +28,9 @@ struct NativeFiles {
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 
-// Pins the file at `path`, then registers it and announces it to the page; a path that is no
-// regular file is neither.
-void offer_file(NativeFiles& files, const std::string& path, FileArrival arrival);
+// Resolves and pins the files `given` names, paths or URIs as the desktop gives them, away from
+// the main thread; names each refused one on standard error, and offers the first pinned file to
+// the page.
+void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival);
 
 }  // namespace hc

@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include <iostream>
-#include <optional>
 
+#include "cli/terminal_text.h"
 #include "core/file_arguments.h"
 #include "core/start_up.h"
 #include "gtk/automation.h"
@@ -20,10 +20,14 @@ int run(const char* program, const std::vector<std::string>& arguments) {
   char* name = g_path_get_basename(program);
   g_set_prgname(name);
   g_free(name);
-  const std::optional<std::string> file = first_file_argument(arguments);
+  // Resolved here, before a running window may be handed the file.
+  const FileArguments given = read_file_arguments(arguments);
+  for (const auto& [argument, refused] : given.refused) {
+    tell(refusal_line(g_get_prgname(), argument, refused));
+  }
   return start_up(
       build_application_context,
-      [&file](const ApplicationContext& context) { run_shell(context, file); }, std::cerr);
+      [&given](const ApplicationContext& context) { run_shell(context, given.file); }, std::cerr);
 }
 
 }  // namespace hc

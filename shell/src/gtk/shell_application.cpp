@@ -8,9 +8,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gtk/app_menu.h"
 #include "gtk/downloads.h"
+#include "gtk/file_pinning.h"
 #include "gtk/main_window.h"
 #include "gtk/origin_scheme.h"
 
@@ -58,17 +61,14 @@ void show_window(GtkApplication* app, ShellState* state) {
 
 void on_activate(GtkApplication* app, ShellState* state) { show_window(app, state); }
 
-// Files opened from the desktop, here or through a later start of the program; the page takes
-// one file, so only the first is offered.
+// Files opened from the desktop, here or through a later start of the program, which resolved
+// them; the page takes one file, so only the first that is offered goes to it.
 void on_open(GtkApplication* app, GFile** files, int count, const char*, ShellState* state) {
   show_window(app, state);
-  for (int i = 0; i < count; ++i) {
-    if (char* path = g_file_get_path(files[i])) {
-      offer_file(state->files, path, FileArrival::open);
-      g_free(path);
-      return;
-    }
-  }
+  std::vector<std::string> given;
+  given.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) given.push_back(given_name(files[i]));
+  offer_files(state->files, std::move(given), FileArrival::open);
 }
 
 // The command line was read before GApplication ran, so it has nothing left to act on.
