@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "files/download_naming.h"
 #include "harbor/cipher_profile.h"
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
-#include "harbor/download_naming.h"
 #include "harbor/engine_error.h"
 #include "harbor/hex.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "harbor/pending_save.h"
+#include "files/pending_save.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/desktop_notice.h"
+#include "core/native/desktop_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/file_handles.h"
+#include "core/native/file_handles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/file_job.h"
+#include "core/native/file_job.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 #include "harbor/engine_error.h"
 #include "temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/file_offer.h"
+#include "core/native/file_offer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "core/native_route.h"
+#include "core/native/native_route.h"
 
 #include <gtest/gtest.h>
 

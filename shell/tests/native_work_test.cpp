@@ -1,4 +1,4 @@
-#include "core/native_work.h"
+#include "core/native/native_work.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 #include "harbor/engine_error.h"
 #include "temp_folder.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/content_type_guess.h"
 #include "cli/interrupt_cleanup.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
+#include "files/content_type_guess.h"
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"

@@ -11,7 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/interrupt_cleanup.h"
-#include "cli/terminal_text.h"
+#include "files/terminal_text.h"
 #include "harbor/password_generator.h"
 #include "project_version.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "cli/interrupt_cleanup.h"
-#include "cli/terminal_text.h"
+#include "files/terminal_text.h"
 
 namespace hc {
 

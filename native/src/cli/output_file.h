@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/pending_save.h"
 #include "harbor/fd_stream.h"
-#include "harbor/pending_save.h"
 
 namespace hc {
 

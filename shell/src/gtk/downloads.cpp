@@ -10,8 +10,8 @@
 
 #include "core/navigation_rule.h"
 #include "core/write_failure.h"
-#include "harbor/download_naming.h"
-#include "harbor/pending_save.h"
+#include "files/download_naming.h"
+#include "files/pending_save.h"
 
 namespace hc {
 namespace {

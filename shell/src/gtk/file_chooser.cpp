@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/terminal_text.h"
+#include "files/terminal_text.h"
 #include "gtk/file_pinning.h"
 
 namespace hc {

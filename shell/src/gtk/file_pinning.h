@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 
 namespace hc {
 

@@ -8,19 +8,16 @@
 #include <utility>
 #include <variant>
 
-#include "cli/terminal_text.h"
 #include "core/asset_request.h"
-#include "core/desktop_notice.h"
+#include "core/native/desktop_notice.h"
+#include "core/native/native_status.h"
+#include "files/terminal_text.h"
 #include "gtk/file_pinning.h"
 
 namespace hc {
 namespace {
 
-constexpr int kOk = 200;
-constexpr int kNoContent = 204;
-constexpr int kBadRequest = 400;
-constexpr int kNotFound = 404;
-constexpr int kWrongMethod = 405;
+using namespace native_status;
 
 ResponseHeaders headers_with(std::optional<std::string> content_type) {
   // No answer, an event or a job's state, is to be kept by any cache.
@@ -101,10 +98,6 @@ void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const Native
 // Shown by the desktop even while the window is in the background; one at a time, a newer notice
 // replacing the older.
 void answer_notice(WebKitURISchemeRequest* request) {
-  if (method_of(request) != route_method(NativeRouteKind::notice)) {
-    answer_empty(request, kWrongMethod);
-    return;
-  }
   const std::optional<DesktopNotice> notice = read_desktop_notice(body_of(request));
   if (!notice) {
     answer_empty(request, kBadRequest);
@@ -125,26 +118,23 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
     answer_empty(request, kNotFound);
     return;
   }
-  switch (route.kind) {
-    case NativeRouteKind::offers:
+  const NativeRouteRow* row = route_row(route.kind);
+  if (row == nullptr) {
+    answer_empty(request, kNotFound);
+    return;
+  }
+  if (method_of(request) != row->method) {
+    answer_empty(request, kWrongMethod);
+    return;
+  }
+  switch (row->part) {
+    case NativePart::offers:
       answer_poll(files, request);
       return;
-    case NativeRouteKind::asset:
-    case NativeRouteKind::not_found:
-      answer_empty(request, kNotFound);
-      return;
-    case NativeRouteKind::notice:
+    case NativePart::notice:
       answer_notice(request);
       return;
-    case NativeRouteKind::chosen:
-    case NativeRouteKind::upload:
-    case NativeRouteKind::upload_piece:
-    case NativeRouteKind::seal:
-    case NativeRouteKind::open:
-    case NativeRouteKind::job:
-    case NativeRouteKind::job_cancel:
-    case NativeRouteKind::job_save:
-    case NativeRouteKind::job_discard:
+    case NativePart::work:
       answer_work(files.work, request, route);
       return;
   }

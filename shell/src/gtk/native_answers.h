@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file_offer.h"
-#include "core/native_route.h"
-#include "core/native_work.h"
-#include "core/offer_queue.h"
+#include "core/native/file_offer.h"
+#include "core/native/native_route.h"
+#include "core/native/native_work.h"
+#include "core/native/offer_queue.h"
 #include "gtk/downloads.h"
 #include "gtk/scheme_response.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/app_origin.h"
 #include "core/asset_request.h"
-#include "core/native_route.h"
+#include "core/native/native_route.h"
 #include "core/system_memory.h"
 #include "gtk/scheme_response.h"
 

@@ -4,9 +4,9 @@
 
 #include <iostream>
 
-#include "cli/terminal_text.h"
 #include "core/file_arguments.h"
 #include "core/start_up.h"
+#include "files/terminal_text.h"
 #include "gtk/automation.h"
 #include "gtk/shell_application.h"
 

@@ -1,4 +1,4 @@
-#include "harbor/download_naming.h"
+#include "files/download_naming.h"
 
 #include <algorithm>
 

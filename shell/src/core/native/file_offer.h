@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 
 namespace hc {
 

@@ -1,4 +1,4 @@
-#include "core/offer_queue.h"
+#include "core/native/offer_queue.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "harbor/pending_save.h"
+#include "files/pending_save.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "files/download_naming.h"
 #include "harbor/container_format.h"
-#include "harbor/download_naming.h"
 #include "harbor/fd_stream.h"
 
 namespace hc {

@@ -1,4 +1,4 @@
-#include "core/file_job.h"
+#include "core/native/file_job.h"
 
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
 #include "harbor/engine_error.h"

@@ -1,4 +1,4 @@
-#include "cli/content_type_guess.h"
+#include "files/content_type_guess.h"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "core/native_work.h"
+#include "core/native/native_work.h"
 
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -12,23 +12,17 @@
 #include <system_error>
 #include <utility>
 
+#include "core/native/native_status.h"
+#include "files/pending_save.h"
 #include "harbor/engine_error.h"
-#include "harbor/pending_save.h"
 
 namespace hc {
 namespace {
 
+using namespace native_status;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-constexpr int kOk = 200;
-constexpr int kNoContent = 204;
-constexpr int kBadRequest = 400;
-constexpr int kNotFound = 404;
-constexpr int kWrongMethod = 405;
-constexpr int kConflict = 409;
-constexpr int kRefused = 422;
-constexpr int kFailed = 500;
 
 // Offered files are held open; a desktop offering file after file lets go of the oldest.
 constexpr std::size_t kMostOfferedFiles = 256;

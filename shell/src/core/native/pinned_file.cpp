@@ -1,4 +1,4 @@
-#include "core/pinned_file.h"
+#include "core/native/pinned_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/content_type_guess.h"
+#include "files/content_type_guess.h"
 #include "harbor/container_format.h"
 #include "harbor/utf8.h"
 

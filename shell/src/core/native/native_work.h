@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/file_handles.h"
-#include "core/file_job.h"
-#include "core/native_route.h"
-#include "core/pinned_file.h"
+#include "core/native/file_handles.h"
+#include "core/native/file_job.h"
+#include "core/native/native_route.h"
+#include "core/native/pinned_file.h"
 
 namespace hc {
 

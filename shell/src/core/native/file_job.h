@@ -10,8 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "files/pending_save.h"
 #include "harbor/container_metadata.h"
-#include "harbor/pending_save.h"
 
 namespace hc {
 
