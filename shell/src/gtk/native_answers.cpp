@@ -155,8 +155,9 @@ bool offer_file(NativeFiles& files, GFile* file, FileArrival arrival) {
   char* path = g_file_get_path(file);
   char* given = path != nullptr ? path : g_file_get_uri(file);
   std::variant<std::string, Refused> local = local_file(given);
-  if (const auto* refused = std::get_if<Refused>(&local))
+  if (const auto* refused = std::get_if<Refused>(&local)) {
     tell(refusal_line(g_get_prgname(), given, *refused));
+  }
   g_free(given);
   const auto* resolved = std::get_if<std::string>(&local);
   if (resolved == nullptr) return false;
