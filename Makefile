@@ -26,7 +26,8 @@ APT_PACKAGES := \
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon dbus-bin procps fonts-dejavu-core \
   openbox wmctrl \
   chromium webkit2gtk-driver \
-  dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian
+  dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian \
+  exfatprogs exfat-fuse
 
 # Only the benchmark compares hcipher with these.
 BENCH_PACKAGES := age gnupg openssl time

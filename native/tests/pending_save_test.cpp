@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -179,6 +182,7 @@ TEST_F(DownloadFolder, PendingFilesArePrivateUntilPublishedUnderAFreeName) {
     fs::create_directories(folder);
     std::ofstream(folder / "report.pdf") << "already here";
     PendingFile file(folder, naming);
+    EXPECT_FALSE(file.staged());
     write(file, "secret");
     EXPECT_EQ(open_file_modes_in(folder), std::vector<mode_t>{0600});
     if (naming == PendingFile::Naming::hidden_name) {
@@ -331,6 +335,236 @@ TEST_F(DownloadFolder, TheSweepRemovesOnlyWhatNoLivingWriterHolds) {
   ::close(held);
   EXPECT_EQ(read(file.publish("live.txt")), "live");
   EXPECT_EQ(read(pending.publish("live too.txt")), "live too");
+}
+
+TEST_F(DownloadFolder, StagingFoldersAreTheRuntimeFoldersElseTheCacheFolders) {
+  const struct {
+    const char* runtime;
+    const char* cache;
+    const char* home;
+    std::vector<fs::path> expected;
+  } cases[] = {
+      {"/run/user/1000", "/c", "/h", {"/run/user/1000/harbor-cipher", "/c/harbor-cipher"}},
+      {nullptr, nullptr, "/h", {"/h/.cache/harbor-cipher"}},
+      // A relative folder would depend on where the program was started.
+      {"run", "cache", "/h", {"/h/.cache/harbor-cipher"}},
+      {"", nullptr, "home", {}},
+  };
+  const char* const variables[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* variable : variables) {
+    const char* value = std::getenv(variable);
+    saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+  }
+  for (const auto& c : cases) {
+    const char* values[] = {c.runtime, c.cache, c.home};
+    for (std::size_t i = 0; i < std::size(variables); ++i) {
+      if (values[i] != nullptr) {
+        ::setenv(variables[i], values[i], 1);
+      } else {
+        ::unsetenv(variables[i]);
+      }
+    }
+    EXPECT_EQ(staging_folders(), c.expected) << (c.runtime != nullptr ? c.runtime : "(none)");
+  }
+  for (std::size_t i = 0; i < std::size(variables); ++i) {
+    if (saved[i]) {
+      ::setenv(variables[i], saved[i]->c_str(), 1);
+    } else {
+      ::unsetenv(variables[i]);
+    }
+  }
+}
+
+// Whether `command`, run by the shell, succeeded, and what it printed.
+struct Ran {
+  bool ok;
+  std::string output;
+};
+Ran run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {false, "cannot run " + command};
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  return {::pclose(pipe) == 0, output};
+}
+
+// A download folder on exFAT mounted as a USB stick often is, where every file is everyone's
+// (umask=000): the file system keeps no modes, so nothing made there is private. Staging folders
+// are under the test's own folder. Needs root, a loop device and exfat-fuse; skipped without.
+class UnprivateFolder : public DownloadFolder {
+ protected:
+  void SetUp() override {
+    DownloadFolder::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    const fs::path image = root_ / "exfat.img";
+    folder_ = root_ / "stick";
+    fs::create_directory(folder_);
+    const auto [made, made_output] =
+        run("truncate -s 16M '" + image.string() + "' && mkfs.exfat '" + image.string() + "'");
+    if (!made) GTEST_SKIP() << "cannot make an exFAT image: " << made_output;
+    const auto [loop, loop_output] = run("losetup -f --show '" + image.string() + "'");
+    if (!loop) GTEST_SKIP() << "no loop device: " << loop_output;
+    loop_ = loop_output.substr(0, loop_output.find('\n'));
+    const auto [mounted, mount_output] =
+        run("mount.exfat-fuse -o umask=000,allow_other " + loop_ + " '" + folder_.string() + "'");
+    if (!mounted) GTEST_SKIP() << "cannot mount exFAT: " << mount_output;
+    mounted_ = true;
+    for (const char* variable : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+      const char* value = std::getenv(variable);
+      saved_env_.emplace_back(variable, value != nullptr ? value : "");
+    }
+    fs::create_directory(root_ / "runtime");
+    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    staging_ = root_ / "runtime" / "harbor-cipher";
+  }
+  void TearDown() override {
+    for (const auto& [variable, value] : saved_env_) {
+      if (value.empty()) {
+        ::unsetenv(variable.c_str());
+      } else {
+        ::setenv(variable.c_str(), value.c_str(), 1);
+      }
+    }
+    if (mounted_) run("umount '" + folder_.string() + "'");
+    if (!loop_.empty()) run("losetup -d " + loop_);
+    DownloadFolder::TearDown();
+  }
+
+  // Every file under `folder` with its size, as "name: size", links and folders left out.
+  static std::vector<std::string> files_under(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) {
+        files.push_back(fs::relative(entry.path(), folder).string() + ": " +
+                        std::to_string(entry.file_size()));
+      }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  fs::path folder_;
+  fs::path staging_;
+  std::string loop_;
+  bool mounted_ = false;
+  std::vector<std::pair<std::string, std::string>> saved_env_;
+};
+
+TEST_F(UnprivateFolder, APendingFileWaitsInAPrivateStagingFolderUntilPublished) {
+  std::ofstream(folder_ / "report.pdf") << "already here";
+  PendingFile file(folder_);
+  EXPECT_TRUE(file.staged());
+  write(file, "unverified");
+  // In the folder, nothing but the empty file the result is copied into once complete.
+  EXPECT_EQ(files_under(folder_), (std::vector<std::string>{
+                                      file.hidden_path().filename().string() + ": 0",
+                                      "report.pdf: 12",
+                                  }));
+  EXPECT_EQ(mode_of(staging_), 0700);
+  EXPECT_EQ(open_file_modes_in(staging_), std::vector<mode_t>{0600});
+  EXPECT_EQ(names_in(staging_), std::vector<std::string>{});
+
+  EXPECT_EQ(file.publish("report.pdf"), folder_ / "report (1).pdf");
+  EXPECT_EQ(files_under(folder_),
+            (std::vector<std::string>{"report (1).pdf: 10", "report.pdf: 12"}));
+  EXPECT_EQ(read(folder_ / "report (1).pdf"), "unverified");
+}
+
+TEST_F(UnprivateFolder, APublishThatFoundNoRoomIsWholeWhenTriedAgain) {
+  const std::string content(std::size_t{8} << 20, 'c');
+  {
+    std::ofstream filler(folder_ / "filler");
+    filler << std::string(std::size_t{10} << 20, 'f');
+  }
+  PendingFile file(folder_);
+  write(file, content);
+  EXPECT_THROW(file.publish("big.bin"), std::system_error);
+  fs::remove(folder_ / "filler");
+  const std::string published = read(file.publish("big.bin"));
+  EXPECT_EQ(published.size(), content.size());
+  EXPECT_TRUE(published == content);
+}
+
+TEST_F(UnprivateFolder, AScratchFileNeverAppearsInTheFolder) {
+  PendingFile scratch = PendingFile::scratch(folder_);
+  EXPECT_TRUE(scratch.staged());
+  write(scratch, "an upload");
+  EXPECT_EQ(names_in(folder_), std::vector<std::string>{});
+  EXPECT_EQ(open_file_modes_in(staging_), std::vector<mode_t>{0600});
+  EXPECT_EQ(read(scratch.reading_path()), "an upload");
+}
+
+TEST_F(UnprivateFolder, APendingFolderIsMadeInTheStagingFolderAndCopiedOutWhenComplete) {
+  {
+    PendingFolder pending(folder_);
+    EXPECT_TRUE(pending.staged());
+    EXPECT_EQ(pending.file().parent_path().parent_path(), staging_);
+    EXPECT_EQ(mode_of(pending.file().parent_path()), 0700);
+    std::ofstream(pending.file()) << "a whole save";
+    EXPECT_EQ(names_in(folder_), std::vector<std::string>{});
+    EXPECT_EQ(pending.publish("save.txt"), folder_ / "save.txt");
+  }
+  {
+    PendingFolder abandoned(folder_);
+    std::ofstream(abandoned.file()) << "abandoned";
+  }
+  EXPECT_EQ(files_under(folder_), std::vector<std::string>{"save.txt: 12"});
+  EXPECT_EQ(read(folder_ / "save.txt"), "a whole save");
+  EXPECT_EQ(names_in(staging_), std::vector<std::string>{});
+}
+
+TEST_F(UnprivateFolder, AKilledWriterLeavesNothingReadableAndTheSweepsTakeTheRest) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    PendingFile file(folder_);
+    write(file, "unverified");
+    PendingFolder save(folder_);
+    std::ofstream(save.file()) << "half a save";
+    if (::write(ready[1], "x", 1) == 1) ::pause();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::kill(writer, SIGKILL);
+  ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+
+  // The folder holds no content; what the staging folder holds only its owner may enter.
+  for (const std::string& file : files_under(folder_)) EXPECT_TRUE(file.ends_with(": 0")) << file;
+  const std::vector<std::string> staged = names_in(staging_);
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(mode_of(staging_ / staged[0]), 0700);
+
+  remove_stale_pending(folder_);
+  remove_stale_pending(staging_);
+  EXPECT_EQ(names_in(folder_), std::vector<std::string>{});
+  EXPECT_EQ(names_in(staging_), std::vector<std::string>{});
+}
+
+TEST_F(UnprivateFolder, WithoutAPrivateStagingFolderNothingIsWritten) {
+  // A runtime folder open to others is passed over; then only the cache folder is left, here on
+  // the stick too.
+  fs::create_directories(staging_);
+  fs::permissions(staging_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ::setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+  EXPECT_THROW(PendingFile{folder_}, std::system_error);
+  EXPECT_THROW(PendingFile::scratch(folder_), std::system_error);
+  EXPECT_THROW(PendingFolder{folder_}, std::system_error);
+  EXPECT_EQ(files_under(folder_), std::vector<std::string>{});
+  EXPECT_EQ(names_in(staging_), std::vector<std::string>{});
+
+  // With a private cache folder, that is where the content waits.
+  ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+  PendingFile file(folder_);
+  EXPECT_EQ(open_file_modes_in(root_ / "cache" / "harbor-cipher"), std::vector<mode_t>{0600});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ import {
   createWriteStream,
   mkdirSync,
   readdirSync,
+  readFileSync,
   rmSync,
   statSync,
   watch,
@@ -14,7 +15,8 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { nodeWriteContainer } from "../vectors/nodeCipher";
+import { mountExfat } from "../exfatStick";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { hcipher, hcipherBinary, listing, newFolder, openFilesIn, passwordFile } from "./hcipher";
 
 const password = "correct horse battery staple";
@@ -35,12 +37,15 @@ function startOnPipe(args: string[], folder: string, input: string, env = proces
   });
   const stdout: Buffer[] = [];
   child.stdout.on("data", (chunk: Buffer) => stdout.push(chunk));
+  let stderr = "";
+  child.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
   const exited = new Promise<number | null>((done) => child.on("exit", (status) => done(status)));
   // Opened off the main thread: the pipe opens only once hcipher opens its end.
   const pipe = createWriteStream(join(folder, input));
   return {
     child,
     stdout,
+    stderr: () => stderr,
     exited,
     /** Feeds the first 2 MiB and waits until hcipher holds a file with content in `where`. */
     async feedPart(bytes: Buffer, where: string) {
@@ -56,6 +61,11 @@ function startOnPipe(args: string[], folder: string, input: string, env = proces
     },
   };
 }
+
+/** What a process holds in a folder where its content waits without a name, only its own. */
+const oneNamelessPrivateFile = () => [
+  expect.objectContaining({ target: expect.stringMatching(/\/#\d+ \(deleted\)$/), mode: 0o600 }),
+];
 
 describe("pending files", () => {
   // The command, what it reads from a pipe of that name, and the name it publishes.
@@ -79,6 +89,48 @@ describe("pending files", () => {
     expect(statSync(join(folder, published)).mode & 0o7777).toBe(0o644);
   });
 
+  // exFAT mounted as a USB stick often is, where every file is everyone's: nothing made there is
+  // private, so the content waits in a private staging folder in the runtime folder.
+  it.for(commands)(
+    "%s onto a file system that keeps no modes stages the content privately and says so",
+    async ([, args, input, bytes, published], { skip }) => {
+      const folder = newFolder();
+      const stick = join(folder, "stick");
+      mkdirSync(stick);
+      const mounted = mountExfat(join(folder, "exfat.img"), stick);
+      skip(mounted.skipped !== undefined, mounted.skipped);
+      try {
+        const runtime = newFolder();
+        const staging = join(runtime, "harbor-cipher");
+        const run = startOnPipe(
+          [...args, "-o", stick, ...passwordFile(folder, password)],
+          folder,
+          input,
+          { ...process.env, XDG_RUNTIME_DIR: runtime },
+        );
+        await run.feedPart(bytes, staging);
+        expect(openFilesIn(run.child.pid!, staging)).toEqual(oneNamelessPrivateFile());
+        expect(statSync(staging).mode & 0o777).toBe(0o700);
+        // On the stick, nothing holds any content before it is complete.
+        expect(readdirSync(stick).map((name) => statSync(join(stick, name)).size)).toEqual([0]);
+        run.feedRest(bytes);
+        expect(await run.exited).toBe(0);
+        expect(run.stderr()).toContain(
+          `${stick} cannot keep files private: the result waits in a private folder until it is complete, and the saved file will be readable by other users there.\n`,
+        );
+        expect(readdirSync(stick)).toEqual([published]);
+        const saved = readFileSync(join(stick, published));
+        const restored = published.endsWith(".hcipher")
+          ? nodeOpenContainer(saved, password).content
+          : saved;
+        expect(restored.equals(content)).toBe(true);
+        expect(readdirSync(staging)).toEqual([]);
+      } finally {
+        mounted.unmount();
+      }
+    },
+  );
+
   it("-o - never gives the content a name, not even in the temporary folder", async () => {
     const folder = newFolder();
     const temporary = newFolder();
@@ -95,12 +147,7 @@ describe("pending files", () => {
       { ...process.env, TMPDIR: temporary },
     );
     await run.feedPart(container, temporary);
-    expect(openFilesIn(run.child.pid!, temporary)).toEqual([
-      expect.objectContaining({
-        target: expect.stringMatching(/\/#\d+ \(deleted\)$/),
-        mode: 0o600,
-      }),
-    ]);
+    expect(openFilesIn(run.child.pid!, temporary)).toEqual(oneNamelessPrivateFile());
     run.feedRest(container);
     expect(await run.exited).toBe(0);
     expect(Buffer.concat(run.stdout).equals(content)).toBe(true);

@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { expect, test } from "vitest";
 import { waitFor } from "../app/harness";
+import { mountExfat } from "../exfatStick";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
@@ -54,6 +55,37 @@ test("a save into a full download folder is reported with the reason, and leaves
   } finally {
     await service.processes.stop();
     await exec("umount", [home.downloads]);
+  }
+});
+
+test("a save onto a file system that keeps no modes waits in a private folder, and says so", async ({
+  skip,
+}) => {
+  const { home, service } = await session.newHome();
+  const stick = mountExfat(join(home.root, "exfat.img"), home.downloads);
+  skip(stick.skipped !== undefined, stick.skipped);
+  try {
+    const app = await session.openApp(service);
+    const staging = join(home.root, "runtime", "harbor-cipher");
+    await saveFromPage(app, "archive.tar", 4 * mebibyte);
+    // Without an exclusive rename there, an empty file holds the name for a moment first.
+    await waitFor("the whole save", async () =>
+      (await stat(join(home.downloads, "archive.tar")).catch(() => undefined))?.size ===
+      4 * mebibyte
+        ? true
+        : undefined,
+    );
+    expect(await readdir(home.downloads)).toEqual(["archive.tar"]);
+    // It was written in the runtime folder, which only its owner may enter, and left nothing.
+    expect((await stat(staging)).mode & 0o777).toBe(0o700);
+    expect(await readdir(staging)).toEqual([]);
+    expect(service.processes.stderr()).toContain(
+      `${home.downloads} cannot keep files private: the result waits in a private folder until it is complete, and the saved file will be readable by other users there.\n`,
+    );
+    await session.closeApp(app, service);
+  } finally {
+    await service.processes.stop();
+    stick.unmount();
   }
 });
 

@@ -95,6 +95,7 @@ void encrypt_file(const std::string& input, const CommandOptions& options) {
   std::optional<PendingFile> pending;
   if (!destination.to_stdout) pending.emplace(destination.folder);
   const RemovedOnInterrupt hidden(pending ? pending->hidden_path() : fs::path());
+  if (pending) report_staging(*pending, destination.folder);
   ByteSink& out = pending ? static_cast<ByteSink&>(*pending) : standard_output;
   {
     // The progress line goes before the flush and the report.
@@ -121,6 +122,7 @@ void decrypt_file(const std::string& input, const CommandOptions& options) {
   PendingFile pending = destination.to_stdout ? PendingFile::scratch(fs::temp_directory_path())
                                               : PendingFile(destination.folder);
   const RemovedOnInterrupt hidden(pending.hidden_path());
+  if (!destination.to_stdout) report_staging(pending, destination.folder);
   const StoredMetadata metadata = [&] {
     ProgressSource progress(whole, file.size(), options.quiet);
     return open_container(progress, password, pending);

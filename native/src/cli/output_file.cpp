@@ -30,8 +30,13 @@ std::optional<fs::path> deliver(const Destination& destination, std::string_view
   }
   PendingFile file(destination.folder);
   const RemovedOnInterrupt hidden(file.hidden_path());
+  report_staging(file, destination.folder);
   file.write(data);
   return file.publish(destination.name);
+}
+
+void report_staging(const PendingFile& pending, const fs::path& folder) {
+  if (pending.staged()) tell(readable_by_others_notice(folder));
 }
 
 void report_written(const fs::path& path, bool quiet) {

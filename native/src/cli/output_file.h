@@ -28,6 +28,10 @@ Destination resolve_destination(const std::optional<std::string>& out,
 std::optional<std::filesystem::path> deliver(const Destination& destination,
                                              std::string_view bytes);
 
+// Says on standard error, quiet or not, when `pending` waits in a staging folder because
+// `folder` cannot keep files private, so that the file saved there will be readable by others.
+void report_staging(const PendingFile& pending, const std::filesystem::path& folder);
+
 // Says on standard error where a result was written, unless `quiet`; the path as terminal_safe
 // shows it.
 void report_written(const std::filesystem::path& path, bool quiet);

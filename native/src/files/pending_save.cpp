@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -61,12 +62,32 @@ bool is_pending_name(std::string_view name) {
          name.starts_with(kPendingPrefix) && name.ends_with(kPendingSuffix);
 }
 
+// Whether the file or folder open as `fd` is this user's, and no one else may read, write or
+// enter it: what the file system really gave it, whatever mode it was created with.
+bool is_private(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
 // Opens `folder`, creating it when missing.
 int open_folder(const fs::path& folder) {
   fs::create_directories(folder);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fail("cannot open the folder", folder);
   return fd;
+}
+
+// Opens `folder` as one only this user may enter, creating it 0700 (and its parents) when missing.
+int open_private_folder(const fs::path& folder) {
+  fs::create_directories(folder.parent_path());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot create", folder);
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.get() < 0) fail("cannot open the folder", folder);
+  if (!is_private(dir.get())) {
+    errno = EPERM;
+    fail("cannot keep private", folder);
+  }
+  return dir.release();
 }
 
 // Whether `name` in `dir` is, itself and not through a link, the file open as `fd`.
@@ -140,6 +161,34 @@ bool move_if_free(int from_dir, const char* from, int to_dir, const std::string&
   return true;
 }
 
+// Copies the whole file open as `fd` to `sink`, from its start.
+void copy_file(int fd, ByteSink& sink) {
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw std::system_error(errno, std::generic_category(), "cannot reread the result");
+    if (got == 0) return;
+    sink.write(std::span(buffer).first(static_cast<std::size_t>(got)));
+    offset += got;
+  }
+}
+
+// What `make` makes in the first staging folder where it can. Throws std::system_error.
+template <typename Make>
+auto in_staging_folder(Make make) -> decltype(make(fs::path())) {
+  std::error_code last = std::make_error_code(std::errc::no_such_file_or_directory);
+  for (const fs::path& folder : staging_folders()) {
+    try {
+      return make(folder);
+    } catch (const std::system_error& error) {
+      last = error.code();
+    }
+  }
+  throw std::system_error(last, "no folder can keep the pending file private");
+}
+
 // The mode a file created now would get: 0666 less the umask, read without changing it, since
 // another thread may be creating files meanwhile.
 mode_t new_file_mode() {
@@ -157,11 +206,11 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-PendingFile::PendingFile(const fs::path& folder, Naming naming, bool publishable)
+PendingFile::PendingFile(const fs::path& folder, Naming naming, Role role, Unchecked)
     : folder_(folder),
       write_failure_("cannot write into " + folder.string()),
-      publishable_(publishable) {
-  Descriptor dir(open_folder(folder));
+      publishable_(role == Role::published || role == Role::complete) {
+  Descriptor dir(role == Role::staging ? open_private_folder(folder) : open_folder(folder));
   if (naming == Naming::nameless_when_possible) {
     fd_ = ::openat(dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -187,11 +236,33 @@ PendingFile::PendingFile(const fs::path& folder, Naming naming, bool publishable
   if (publishable_) folder_fd_ = dir.release();
 }
 
+// Delegating, so that a failure here still runs the destructor, which removes what was made.
+PendingFile::PendingFile(const fs::path& folder, Naming naming, Role role)
+    : PendingFile(folder, naming, role, Unchecked{}) {
+  if (role == Role::complete || is_private(fd_)) return;
+  if (role == Role::staging) {
+    errno = EPERM;
+    fail("cannot keep a file private in", folder);
+  }
+  staged_ = in_staging_folder([](const fs::path& staging) {
+    return std::unique_ptr<PendingFile>(
+        new PendingFile(staging, Naming::nameless_when_possible, Role::staging));
+  });
+  // A scratch file here has no more use: the staged one takes its place. A file to publish stays
+  // as the one the content is copied into then, and under its hidden name, if any, for a sweep
+  // or an interrupt to find.
+  if (!publishable_) ::close(std::exchange(fd_, -1));
+}
+
 PendingFile::PendingFile(const fs::path& folder, Naming naming)
-    : PendingFile(folder, naming, true) {}
+    : PendingFile(folder, naming, Role::published) {}
 
 PendingFile PendingFile::scratch(const fs::path& folder, Naming naming) {
-  return PendingFile(folder, naming, false);
+  return PendingFile(folder, naming, Role::scratch);
+}
+
+PendingFile PendingFile::for_complete_content(const fs::path& folder) {
+  return PendingFile(folder, Naming::nameless_when_possible, Role::complete);
 }
 
 PendingFile::~PendingFile() {
@@ -204,6 +275,11 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::write(std::span<const std::uint8_t> bytes) {
+  if (staged_) {
+    staged_->write(bytes);
+    written_ += bytes.size();
+    return;
+  }
   FdSink(fd_, write_failure_.c_str()).write(bytes);
   written_ += bytes.size();
   // The file is flushed before it takes its name. Starting the disk on every few MiB as soon as
@@ -233,8 +309,19 @@ fs::path PendingFile::publish(std::string_view suggested) {
     throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
                             "a scratch file is never published");
   }
-  // The file is the user's once published, so it gets the mode any new file of theirs gets.
-  if (::fchmod(fd_, new_file_mode()) != 0) fail("cannot set the mode of the file in", folder_);
+  if (staged_) {
+    // From the start, whatever a publish that failed before left.
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+      fail("cannot write the file in", folder_);
+    }
+    FdSink copy(fd_, write_failure_.c_str());
+    staged_->copy_to(copy);
+  }
+  // The file is the user's once published, so it gets the mode any new file of theirs gets; a
+  // file system that keeps no modes may refuse to change them.
+  if (::fchmod(fd_, new_file_mode()) != 0 && is_private(fd_)) {
+    fail("cannot set the mode of the file in", folder_);
+  }
   if (::fsync(fd_) != 0) fail("cannot write the file in", folder_);
   if (hidden_name_.empty()) {
     return first_free(folder_, suggested,
@@ -256,24 +343,13 @@ fs::path PendingFile::publish(std::string_view suggested) {
 }
 
 std::filesystem::path PendingFile::reading_path() const {
-  return std::filesystem::path("/proc/self/fd") / std::to_string(fd_);
+  return std::filesystem::path("/proc/self/fd") / std::to_string(content_fd());
 }
 
-void PendingFile::copy_to(ByteSink& sink) const {
-  std::vector<std::uint8_t> buffer(kChunkSize);
-  for (off_t offset = 0;;) {
-    const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0)
-      throw std::system_error(errno, std::generic_category(), "cannot reread the result");
-    if (got == 0) return;
-    sink.write(std::span(buffer).first(static_cast<std::size_t>(got)));
-    offset += got;
-  }
-}
+void PendingFile::copy_to(ByteSink& sink) const { copy_file(content_fd(), sink); }
 
-PendingFolder::PendingFolder(const fs::path& folder)
-    : folder_(folder), folder_fd_(open_folder(folder)) {
+PendingFolder::PendingFolder(const fs::path& folder, bool staging)
+    : folder_(folder), folder_fd_(staging ? open_private_folder(folder) : open_folder(folder)) {
   for (;;) {
     name_ = pending_name();
     if (::mkdirat(folder_fd_, name_.c_str(), 0700) == 0) break;
@@ -286,11 +362,13 @@ PendingFolder::PendingFolder(const fs::path& folder)
   }
   private_fd_ =
       ::openat(folder_fd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  struct stat status {};
-  // What was opened must be the folder just made: private and this user's.
-  const bool ours = private_fd_ >= 0 && ::fstat(private_fd_, &status) == 0 &&
-                    status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
-  if (!ours || ::flock(private_fd_, LOCK_EX | LOCK_NB) != 0) {
+  // What was opened must be the folder just made, private and this user's, and is held locked.
+  // Outside a staging folder, one that is not private is staged instead by the constructor that
+  // delegates here.
+  const bool ours = private_fd_ >= 0 && is_private(private_fd_);
+  const bool held =
+      ours ? ::flock(private_fd_, LOCK_EX | LOCK_NB) == 0 : private_fd_ >= 0 && !staging;
+  if (!held) {
     const int cause = ours ? errno : EPERM;
     if (private_fd_ >= 0) ::close(private_fd_);
     ::close(folder_fd_);
@@ -300,20 +378,42 @@ PendingFolder::PendingFolder(const fs::path& folder)
   file_ = folder / name_ / kFolderFileName;
 }
 
+// Delegating, so that a failure here still runs the destructor, which removes what was made.
+PendingFolder::PendingFolder(const fs::path& folder) : PendingFolder(folder, false) {
+  if (is_private(private_fd_)) return;
+  ::close(std::exchange(private_fd_, -1));
+  ::unlinkat(folder_fd_, name_.c_str(), AT_REMOVEDIR);
+  name_.clear();
+  staged_ = in_staging_folder([](const fs::path& staging) {
+    return std::unique_ptr<PendingFolder>(new PendingFolder(staging, true));
+  });
+  file_ = staged_->file_;
+}
+
 PendingFolder::~PendingFolder() {
-  if (!published_) remove_tree_at(folder_fd_, name_.c_str());
-  ::close(private_fd_);
+  if (!published_ && !name_.empty()) remove_tree_at(folder_fd_, name_.c_str());
+  if (private_fd_ >= 0) ::close(private_fd_);
   ::close(folder_fd_);
 }
 
 fs::path PendingFolder::publish(std::string_view suggested) {
+  const int holder = staged_ ? staged_->private_fd_ : private_fd_;
   const Descriptor file(
-      ::openat(private_fd_, kFolderFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      ::openat(holder, kFolderFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0) fail("cannot open", file_);
   if (!S_ISREG(status.st_mode)) {
     errno = EINVAL;
     fail("not a regular file:", file_);
+  }
+  if (staged_) {
+    // Complete now, so nothing unfinished is ever where others may read it.
+    PendingFile copy = PendingFile::for_complete_content(folder_);
+    copy_file(file.get(), copy);
+    fs::path published = copy.publish(suggested);
+    published_ = true;
+    staged_.reset();
+    return published;
   }
   if (::fsync(file.get()) != 0) fail("cannot write", file_);
   fs::path published = first_free(folder_, suggested, [&](const std::string& name) {
@@ -335,6 +435,31 @@ void remove_stale_pending(const fs::path& folder) {
     if (entry.get() < 0 || ::flock(entry.get(), LOCK_EX | LOCK_NB) != 0) continue;
     if (names_file(dir.get(), name.c_str(), entry.get())) remove_tree_at(dir.get(), name.c_str());
   }
+}
+
+std::vector<fs::path> staging_folders() {
+  // Only absolute folders: a relative one would depend on where the program was started.
+  const auto absolute = [](const char* variable) -> const char* {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] == '/' ? value : nullptr;
+  };
+  std::vector<fs::path> folders;
+  // In memory, gone when the user logs out.
+  if (const char* runtime = absolute("XDG_RUNTIME_DIR")) {
+    folders.push_back(fs::path(runtime) / "harbor-cipher");
+  }
+  if (const char* cache = absolute("XDG_CACHE_HOME")) {
+    folders.push_back(fs::path(cache) / "harbor-cipher");
+  } else if (const char* home = absolute("HOME")) {
+    folders.push_back(fs::path(home) / ".cache" / "harbor-cipher");
+  }
+  return folders;
+}
+
+std::string readable_by_others_notice(const fs::path& folder) {
+  return folder.string() +
+         " cannot keep files private: the result waits in a private folder until it is "
+         "complete, and the saved file will be readable by other users there.";
 }
 
 }  // namespace hc

@@ -12,6 +12,7 @@
 #include "core/write_failure.h"
 #include "files/download_naming.h"
 #include "files/pending_save.h"
+#include "files/terminal_text.h"
 
 namespace hc {
 namespace {
@@ -77,6 +78,7 @@ gboolean on_decide_destination(WebKitDownload* download, const char* suggested, 
   try {
     save.folder = download_folder();
     save.pending.emplace(save.folder);
+    if (save.pending->staged()) tell(readable_by_others_notice(save.folder));
   } catch (const std::system_error& error) {
     discard(save);
     report_failure(save, error.code().message());
@@ -140,7 +142,10 @@ void save_downloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
 
-void remove_stale_saves() { remove_stale_pending(download_folder()); }
+void remove_stale_saves() {
+  remove_stale_pending(download_folder());
+  for (const std::filesystem::path& staging : staging_folders()) remove_stale_pending(staging);
+}
 
 void cancel_running_saves() {
   for (Save* save : std::vector<Save*>(running)) {

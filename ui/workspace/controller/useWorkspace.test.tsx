@@ -156,8 +156,9 @@ describe("saving a produced blob", () => {
       ["tab\there\r\n", "tab_here__"],
       [".bash_aliases", "bash_aliases"],
       ["dir/sub/file.txt", "dir_sub_file.txt"],
-      // C1 and bidirectional controls go; the characters next to them stay.
-      ["a\u0080\u00a0\u2028\u202e café.txt", "a_\u00a0\u2028_ café.txt"],
+      // C1 controls, line separators and bidirectional controls go; the characters next to them
+      // stay.
+      ["a\u0080\u00a0\u2027\u2028\u202e café.txt", "a_\u00a0\u2027__ café.txt"],
     ];
     const downloads = recordDownloads();
     const { w, messages } = renderController();

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/native/pinned_file.h"
+#include "files/terminal_text.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
 #include "harbor/engine_error.h"
@@ -110,6 +111,7 @@ void FileJob::run(const std::stop_token& stop) {
   std::string failure;
   try {
     auto out = std::make_unique<PendingFile>(folder_);
+    if (out->staged()) tell(readable_by_others_notice(folder_));
     FollowedSource source(source_fd_, total_, done_, stop);
     StoredMetadata stored;
     if (kind_ == Kind::seal) {
@@ -170,7 +172,7 @@ fs::path FileJob::save(std::string_view name) {
     saved_once_ = true;
     return saved;
   }
-  PendingFile copy(folder_);
+  PendingFile copy = PendingFile::for_complete_content(folder_);
   result_->copy_to(copy);
   return copy.publish(name);
 }
