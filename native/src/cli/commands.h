@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/passphrase.h"
 
@@ -12,11 +14,22 @@ struct CommandOptions {
   PassphraseSource passphrase;
   std::optional<std::string> out;
   bool quiet = false;
+  // Files worked on at once, when there are several.
+  unsigned jobs = 1;
 };
 
-// Each returns normally on success and throws on failure, with the message for the user.
-void encrypt_file(const std::string& input, const CommandOptions& options);
-void decrypt_file(const std::string& input, const CommandOptions& options);
+// A wrong use of the command, found once the arguments were read: exit status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Some of several inputs failed, each already named: exit status 1 with nothing more to say.
+struct Failed : std::exception {};
+
+// Each returns normally on success and throws on failure, with the message for the user. Several
+// inputs are worked on at once, one password for all: each is done or fails on its own.
+void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options);
+void decrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options);
 void encrypt_text(const std::optional<std::string>& input, const CommandOptions& options);
 void decrypt_text(const std::optional<std::string>& input, const CommandOptions& options);
 

@@ -3,11 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -71,69 +78,186 @@ class PrefixedSource : public ByteSource {
   ByteSource& rest_;
 };
 
-}  // namespace
+// A file to seal, checked before a password is asked or anything is written: open, no larger than
+// one container holds, and its container's place known.
+struct Sealing {
+  std::unique_ptr<InputFile> file;
+  ContainerMetadata metadata;
+  Destination destination;
+};
 
-void encrypt_file(const std::string& input, const CommandOptions& options) {
+Sealing prepare_sealing(const std::string& input, const std::optional<std::string>& out) {
   const fs::path path(input);
   const std::string name = path.filename().string();
   if (input == "-" || name.empty()) {
     throw std::runtime_error("Give the file to encrypt by its name; its name is stored with it.");
   }
-  const InputFile file(input);
-  const ContainerMetadata metadata{name, guess_content_type(name)};
-  // Refused before a password is asked or anything is written.
-  refuse_if_too_large(metadata, file.size());
-  const Destination destination = resolve_destination(
-      options.out, path.has_parent_path() ? path.parent_path() : fs::path("."), name + ".hcipher");
+  auto file = std::make_unique<InputFile>(input);
+  ContainerMetadata metadata{name, guess_content_type(name)};
+  refuse_if_too_large(metadata, file->size());
+  Destination destination = resolve_destination(
+      out, path.has_parent_path() ? path.parent_path() : fs::path("."), name + ".hcipher");
   if (destination.to_stdout && ::isatty(STDOUT_FILENO) == 1) {
     throw std::runtime_error("A container is binary; redirect standard output to a file.");
   }
-  const std::string password = read_passphrase(options.passphrase, PassphraseUse::encrypt);
+  return {std::move(file), std::move(metadata), std::move(destination)};
+}
 
-  FdSource source(file.fd());
+// How a command follows the bytes it reads: a progress line of its own, or a board's.
+using Follow = std::function<std::unique_ptr<ByteSource>(ByteSource& inner, std::uint64_t total)>;
+
+// One file's progress line, unless quiet.
+Follow progress_line(bool quiet) {
+  return [quiet](ByteSource& inner, std::uint64_t total) -> std::unique_ptr<ByteSource> {
+    return std::make_unique<ProgressSource>(inner, total, quiet);
+  };
+}
+
+// Seals it; the container's path once published, none when it went to standard output.
+std::optional<fs::path> seal_one(const Sealing& job, const std::string& password,
+                                 const Follow& follow) {
+  FdSource source(job.file->fd());
   FdSink standard_output(STDOUT_FILENO);
   std::optional<PendingFile> pending;
-  if (!destination.to_stdout) pending.emplace(destination.folder);
+  if (!job.destination.to_stdout) pending.emplace(job.destination.folder);
   const RemovedOnInterrupt hidden(pending ? pending->hidden_path() : fs::path());
-  if (pending) report_staging(*pending, destination.folder);
+  if (pending) report_staging(*pending, job.destination.folder);
   ByteSink& out = pending ? static_cast<ByteSink&>(*pending) : standard_output;
   {
     // The progress line goes before the flush and the report.
-    ProgressSource progress(source, file.size(), options.quiet);
-    seal_container(progress, metadata, password, out);
+    const std::unique_ptr<ByteSource> followed = follow(source, job.file->size());
+    seal_container(*followed, job.metadata, password, out);
   }
-  if (pending) report_written(pending->publish(destination.name), options.quiet);
+  if (!pending) return std::nullopt;
+  return pending->publish(job.destination.name);
 }
 
-void decrypt_file(const std::string& input, const CommandOptions& options) {
-  const InputFile file(input);
-  FdSource source(file.fd());
-  // The header is judged before a password is asked for.
+// A container to open, its header judged before a password is asked.
+struct Opening {
+  std::unique_ptr<InputFile> file;
+  std::vector<std::uint8_t> header;
+  Destination destination;
+};
+
+Opening prepare_opening(const std::string& input, const std::optional<std::string>& out) {
+  auto file = std::make_unique<InputFile>(input);
+  FdSource source(file->fd());
   std::vector<std::uint8_t> header(kHeaderLength);
   header.resize(read_fully(source, header));
   check_container_header(header);
-  const Destination destination = resolve_destination(options.out, ".", "");
-  const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
+  return {std::move(file), std::move(header), resolve_destination(out, ".", "")};
+}
 
-  PrefixedSource whole(header, source);
+std::optional<fs::path> open_one(const Opening& job, const std::string& password,
+                                 const Follow& follow) {
+  FdSource source(job.file->fd());
+  PrefixedSource whole(job.header, source);
   // Nothing reaches the destination before the tag has verified: the content waits in a private
   // file in the destination folder, or in the temporary folder when it goes to standard output,
   // and only then takes its name or is copied out.
-  PendingFile pending = destination.to_stdout ? PendingFile::scratch(fs::temp_directory_path())
-                                              : PendingFile(destination.folder);
+  PendingFile pending = job.destination.to_stdout ? PendingFile::scratch(fs::temp_directory_path())
+                                                  : PendingFile(job.destination.folder);
   const RemovedOnInterrupt hidden(pending.hidden_path());
-  if (!destination.to_stdout) report_staging(pending, destination.folder);
+  if (!job.destination.to_stdout) report_staging(pending, job.destination.folder);
   const StoredMetadata metadata = [&] {
-    ProgressSource progress(whole, file.size(), options.quiet);
-    return open_container(progress, password, pending);
+    const std::unique_ptr<ByteSource> followed = follow(whole, job.file->size());
+    return open_container(*followed, password, pending);
   }();
-  if (destination.to_stdout) {
+  if (job.destination.to_stdout) {
     FdSink standard_output(STDOUT_FILENO);
     pending.copy_to(standard_output);
+    return std::nullopt;
+  }
+  const std::string& name =
+      job.destination.name.empty() ? metadata.name.value_or("") : job.destination.name;
+  return pending.publish(name);
+}
+
+// Runs `run` on each prepared input on up to `workers` threads at once, one password for all:
+// a failure is named and ends that input alone, which leaves nothing. Says which were done and
+// throws when any failed.
+template <typename Job>
+void run_several(const std::vector<std::string>& inputs, const CommandOptions& options,
+                 Job (*prepare)(const std::string&, const std::optional<std::string>&),
+                 std::optional<fs::path> (*run)(const Job&, const std::string&, const Follow&),
+                 PassphraseUse use, const char* done_verb) {
+  if (options.out == "-") {
+    throw UsageError("Standard output takes one result; give one input, or -o a folder.");
+  }
+  if (options.out && !fs::is_directory(*options.out)) {
+    throw UsageError("With several inputs, -o names a folder that exists.");
+  }
+  ProgressBoard board(options.quiet);
+  std::vector<std::pair<std::string, Job>> jobs;
+  std::size_t failed = 0;
+  const auto name_failure = [&](const std::string& input, const std::string& why) {
+    board.tell(input + ": " + why);
+    ++failed;
+  };
+  for (const std::string& input : inputs) {
+    try {
+      jobs.emplace_back(input, prepare(input, options.out));
+    } catch (const std::exception& error) {
+      name_failure(input, error.what());
+    }
+  }
+  if (!jobs.empty()) {
+    const std::string password = read_passphrase(options.passphrase, use);
+    std::mutex failures;
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+      for (std::size_t at = next++; at < jobs.size(); at = next++) {
+        const auto& [input, job] = jobs[at];
+        try {
+          const std::optional<fs::path> written =
+              run(job, password, [&, &name = input](ByteSource& inner, std::uint64_t total) {
+                return board.follow(inner, total, name);
+              });
+          if (written && !options.quiet) board.tell("Wrote " + written->string());
+        } catch (const std::exception& error) {
+          const std::lock_guard lock(failures);
+          name_failure(input, error.what());
+        }
+      }
+    };
+    const std::size_t workers = std::min<std::size_t>(
+        {std::max(1U, options.jobs), jobs.size(), std::size_t{kMostPendingFiles}});
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+  }
+  const std::size_t done = inputs.size() - failed;
+  if (!options.quiet || failed > 0) {
+    board.tell(std::to_string(done) + " of " + std::to_string(inputs.size()) + " files " +
+               done_verb + (failed > 0 ? "; " + std::to_string(failed) + " failed." : "."));
+  }
+  if (failed > 0) throw Failed();
+}
+
+}  // namespace
+
+void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+  if (inputs.size() > 1) {
+    run_several(inputs, options, prepare_sealing, seal_one, PassphraseUse::encrypt, "encrypted");
     return;
   }
-  const std::string name = destination.name.empty() ? metadata.name.value_or("") : destination.name;
-  report_written(pending.publish(name), options.quiet);
+  // Refused before a password is asked or anything is written.
+  const Sealing job = prepare_sealing(inputs.front(), options.out);
+  const std::string password = read_passphrase(options.passphrase, PassphraseUse::encrypt);
+  const std::optional<fs::path> written = seal_one(job, password, progress_line(options.quiet));
+  if (written) report_written(*written, options.quiet);
+}
+
+void decrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+  if (inputs.size() > 1) {
+    run_several(inputs, options, prepare_opening, open_one, PassphraseUse::decrypt, "decrypted");
+    return;
+  }
+  // The header is judged before a password is asked for.
+  const Opening job = prepare_opening(inputs.front(), options.out);
+  const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
+  const std::optional<fs::path> written = open_one(job, password, progress_line(options.quiet));
+  if (written) report_written(*written, options.quiet);
 }
 
 }  // namespace hc

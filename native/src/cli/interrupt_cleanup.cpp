@@ -6,18 +6,26 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace hc {
 namespace {
 
-// Only what a signal handler may touch: fixed storage and atomic flags.
-char g_pending_path[PATH_MAX];
-volatile sig_atomic_t g_has_pending = 0;
+// Only what a signal handler may touch: fixed storage and atomic flags. A slot for each pending
+// file of the workers that may run at once.
+constexpr int kSlots = kMostPendingFiles;
+char g_pending_paths[kSlots][PATH_MAX];
+volatile sig_atomic_t g_pending_used[kSlots] = {};
 termios g_terminal_settings;
 volatile sig_atomic_t g_terminal_fd = -1;
+// Taking and giving back slots happens outside the handler, from any worker.
+std::mutex g_slots_mutex;
 
 void on_interrupt(int signal_number) {
-  if (g_has_pending) ::unlink(g_pending_path);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (g_pending_used[slot] != 0) ::unlink(g_pending_paths[slot]);
+  }
   if (g_terminal_fd >= 0) ::tcsetattr(g_terminal_fd, TCSAFLUSH, &g_terminal_settings);
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
@@ -41,12 +49,24 @@ void install_interrupt_cleanup() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-void set_pending_path(const std::filesystem::path& path) {
-  g_has_pending = 0;
+RemovedOnInterrupt::RemovedOnInterrupt(const std::filesystem::path& path) {
   const std::string& text = path.native();
-  if (text.empty() || text.size() >= sizeof g_pending_path) return;
-  std::memcpy(g_pending_path, text.c_str(), text.size() + 1);
-  g_has_pending = 1;
+  if (text.empty() || text.size() >= PATH_MAX) return;
+  const std::lock_guard lock(g_slots_mutex);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (g_pending_used[slot] != 0) continue;
+    // Marked used only once the path is whole, so the handler never reads half of one.
+    std::memcpy(g_pending_paths[slot], text.c_str(), text.size() + 1);
+    g_pending_used[slot] = 1;
+    slot_ = slot;
+    return;
+  }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+  if (slot_ < 0) return;
+  const std::lock_guard lock(g_slots_mutex);
+  g_pending_used[slot_] = 0;
 }
 
 void set_terminal_to_restore(int fd, const termios* settings) {

@@ -7,21 +7,24 @@ struct termios;
 namespace hc {
 
 // Ctrl+C, a closed terminal or a termination request must leave no partial file and no silent
-// terminal behind: the handlers installed here remove the one pending file and restore the
+// terminal behind: the handlers installed here remove the pending files and restore the
 // terminal's settings, then end the process by the same signal.
 void install_interrupt_cleanup();
 
-// The pending file to remove on an interrupt; an empty path clears it.
-void set_pending_path(const std::filesystem::path& path);
+// The most pending files an interrupt removes at once: one for each worker.
+inline constexpr int kMostPendingFiles = 64;
 
 // While it lives, an interrupt removes `path` (a pending file's hidden name; nothing when empty).
 // Once the file is published its hidden name is gone, so a late interrupt removes nothing.
 class RemovedOnInterrupt {
  public:
-  explicit RemovedOnInterrupt(const std::filesystem::path& path) { set_pending_path(path); }
-  ~RemovedOnInterrupt() { set_pending_path({}); }
+  explicit RemovedOnInterrupt(const std::filesystem::path& path);
+  ~RemovedOnInterrupt();
   RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
   RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+
+ private:
+  int slot_ = -1;
 };
 
 // The terminal settings to restore on an interrupt (the terminal's descriptor and its settings

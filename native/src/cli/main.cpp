@@ -4,10 +4,14 @@
 #include <sys/prctl.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/interrupt_cleanup.h"
@@ -36,6 +40,14 @@ void add_common_options(CLI::App& command, CommandOptions& options, const std::s
   command.add_flag("-q,--quiet", options.quiet, "Show no progress and no \"Wrote\" line");
 }
 
+void add_jobs_option(CLI::App& command, CommandOptions& options) {
+  command
+      .add_option("-j,--jobs", options.jobs,
+                  "Work on N files at once when there are several (default: the cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1U, static_cast<unsigned>(hc::kMostPendingFiles)));
+}
+
 int run(int argc, char** argv) {
   CLI::App app{
       "Encrypts files and texts with a password (AES-256-GCM, PBKDF2-HMAC-SHA-256), in the "
@@ -47,26 +59,31 @@ int run(int argc, char** argv) {
   app.footer(
       "Examples:\n"
       "  hcipher encrypt report.pdf                writes report.pdf.hcipher\n"
+      "  hcipher encrypt -j 4 *.jpg                seals each photo, four at a time\n"
       "  hcipher decrypt report.pdf.hcipher        restores report.pdf, or \"report (1).pdf\"\n"
       "  hcipher decrypt -o - --passphrase-file key.txt backup.tar.hcipher | tar x\n"
       "  echo \"Meet at dawn.\" | hcipher encrypt-text > block.txt\n"
       "\nExit status: 0 success, 1 failure, 2 wrong usage. See hcipher(1) for more.");
 
   CommandOptions options;
-  std::string file;
+  options.jobs = std::max(1U, std::thread::hardware_concurrency());
+  std::vector<std::string> files;
   std::optional<std::string> text_file;
 
-  auto* encrypt = app.add_subcommand("encrypt", "Encrypt FILE into FILE.hcipher beside it");
-  encrypt->add_option("FILE", file, "The file to encrypt")->required();
+  auto* encrypt = app.add_subcommand("encrypt", "Encrypt each FILE into FILE.hcipher beside it");
+  encrypt->add_option("FILE", files, "The files to encrypt")->required();
   add_common_options(*encrypt, options,
-                     "Write to OUT (a file name, a folder, or - for standard output)");
+                     "Write to OUT (a file name, a folder, or - for standard output; with "
+                     "several files, a folder)");
+  add_jobs_option(*encrypt, options);
 
   auto* decrypt = app.add_subcommand(
-      "decrypt", "Decrypt a container into its stored name in the current folder");
-  decrypt->add_option("FILE", file, "The container (- for standard input)")->required();
+      "decrypt", "Decrypt each container into its stored name in the current folder");
+  decrypt->add_option("FILE", files, "The containers (- for standard input)")->required();
   add_common_options(*decrypt, options,
                      "Write to OUT (a file name, a folder, or - for standard output once the "
-                     "container has been verified)");
+                     "container has been verified; with several containers, a folder)");
+  add_jobs_option(*decrypt, options);
 
   auto* encrypt_text = app.add_subcommand(
       "encrypt-text", "Encrypt a text (FILE or standard input) into an armoured text block");
@@ -99,11 +116,16 @@ int run(int argc, char** argv) {
 
   hc::install_interrupt_cleanup();
   try {
-    if (*encrypt) hc::encrypt_file(file, options);
-    if (*decrypt) hc::decrypt_file(file, options);
+    if (*encrypt) hc::encrypt_files(files, options);
+    if (*decrypt) hc::decrypt_files(files, options);
     if (*encrypt_text) hc::encrypt_text(text_file, options);
     if (*decrypt_text) hc::decrypt_text(text_file, options);
     if (*generate) std::puts(hc::generate_password().c_str());
+  } catch (const hc::UsageError& error) {
+    hc::tell(error.what());
+    return kUsage;
+  } catch (const hc::Failed&) {
+    return kFailure;
   } catch (const std::exception& error) {
     hc::tell(error.what());
     return kFailure;
