@@ -257,7 +257,7 @@ describe("names printed on the terminal", () => {
     [
       "a wrong argument repeated in the usage message",
       "",
-      ["decrypt", "a", "b\u0085\u2068"],
+      ["decrypt-text", "a", "b\u0085\u2068"],
       "The following argument was not expected: b\\u{85}\\u{2068}\n",
     ],
   ])("%s is printed with its controls escaped", (_, made, args, shown) => {

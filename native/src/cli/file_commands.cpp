@@ -234,30 +234,31 @@ void run_several(const std::vector<std::string>& inputs, const CommandOptions& o
   if (failed > 0) throw Failed();
 }
 
-}  // namespace
-
-void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+// One file as it always was, its progress line its own; several with run_several. Each input
+// is checked before the password is asked (a container's header is judged first).
+template <typename Job>
+void run_files(const std::vector<std::string>& inputs, const CommandOptions& options,
+               Job (*prepare)(const std::string&, const std::optional<std::string>&),
+               std::optional<fs::path> (*run)(const Job&, const std::string&, const Follow&),
+               PassphraseUse use, const char* done_verb) {
   if (inputs.size() > 1) {
-    run_several(inputs, options, prepare_sealing, seal_one, PassphraseUse::encrypt, "encrypted");
+    run_several(inputs, options, prepare, run, use, done_verb);
     return;
   }
-  // Refused before a password is asked or anything is written.
-  const Sealing job = prepare_sealing(inputs.front(), options.out);
-  const std::string password = read_passphrase(options.passphrase, PassphraseUse::encrypt);
-  const std::optional<fs::path> written = seal_one(job, password, progress_line(options.quiet));
+  const Job job = prepare(inputs.front(), options.out);
+  const std::string password = read_passphrase(options.passphrase, use);
+  const std::optional<fs::path> written = run(job, password, progress_line(options.quiet));
   if (written) report_written(*written, options.quiet);
 }
 
+}  // namespace
+
+void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+  run_files(inputs, options, prepare_sealing, seal_one, PassphraseUse::encrypt, "encrypted");
+}
+
 void decrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
-  if (inputs.size() > 1) {
-    run_several(inputs, options, prepare_opening, open_one, PassphraseUse::decrypt, "decrypted");
-    return;
-  }
-  // The header is judged before a password is asked for.
-  const Opening job = prepare_opening(inputs.front(), options.out);
-  const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
-  const std::optional<fs::path> written = open_one(job, password, progress_line(options.quiet));
-  if (written) report_written(*written, options.quiet);
+  run_files(inputs, options, prepare_opening, open_one, PassphraseUse::decrypt, "decrypted");
 }
 
 }  // namespace hc
