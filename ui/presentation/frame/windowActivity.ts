@@ -1,4 +1,4 @@
-import { windowIsActive } from "../../workspace/controller/desktopShell";
+import { windowIsActive } from "../../workspace/shell/desktopShell";
 
 /**
  * Marks the page's root while the window is not the one the user works in (another window in

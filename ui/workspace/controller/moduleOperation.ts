@@ -1,5 +1,5 @@
 import type { AddLog, LogType, OperationProgress, SecurityStatus } from "../../model/types";
-import type { LongJobEnd } from "./shellFiles";
+import type { LongJobEnd } from "../shell/shellFiles";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {

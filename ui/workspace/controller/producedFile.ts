@@ -1,5 +1,5 @@
 import type { RestoredMetadata } from "../../engine";
-import type { ShellResult } from "./shellFiles";
+import type { ShellResult } from "../shell/shellFiles";
 
 /** Called as a produced file is made ready to save: bytes done so far, and its size. */
 export type SaveProgress = (done: number, total: number) => void;

@@ -7,7 +7,12 @@ import { fileMemoryShortage } from "./memoryBudget";
 import { runModuleOperation, errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
 import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
-import { adoptChosenShellFile, discardResult, pageEngineFile, runShellJob } from "./shellFiles";
+import {
+  adoptChosenShellFile,
+  discardResult,
+  pageEngineFile,
+  runShellJob,
+} from "../shell/shellFiles";
 import { operationControls, useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileDecryptWaitMs = 850;

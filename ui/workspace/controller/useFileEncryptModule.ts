@@ -12,7 +12,12 @@ import {
   type OperationServices,
 } from "./moduleOperation";
 import { ProducedFile, type ModuleResult } from "./producedFile";
-import { adoptChosenShellFile, discardResult, pageEngineFile, runShellJob } from "./shellFiles";
+import {
+  adoptChosenShellFile,
+  discardResult,
+  pageEngineFile,
+  runShellJob,
+} from "../shell/shellFiles";
 import { operationControls, useModuleCredentials, workingModule } from "./workingModule";
 
 export const fileEncryptWaitMs = 800;
