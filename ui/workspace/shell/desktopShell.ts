@@ -3,6 +3,7 @@
 // that answer it, and the notice when a long file operation ends while the user is elsewhere.
 import { useEffect, useRef } from "react";
 import type { Catalogue, TextKey } from "../../presentation/catalogue";
+import { windowIsActive } from "../../presentation/frame/windowActivity";
 import { ShellResult, tellDesktop, type LongJobEnd } from "./shellFiles";
 
 /** The texts of the shell's question before closing. */
@@ -68,11 +69,6 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
       delete window.harborShell;
     };
   }, []);
-}
-
-/** Whether the window is the one the user works in: shown, and holding the focus. */
-export function windowIsActive(doc: Document = document): boolean {
-  return !doc.hidden && doc.hasFocus();
 }
 
 const noticeTitles: Readonly<

@@ -5,7 +5,7 @@ import { DEFAULT_CONTENT_TYPE, fileChanged } from "../../engine";
 import type { FileSource, ModuleFile, ShellFile } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
 import { followShellWork, type ShowProgress } from "../controller/fileProgress";
-import { delay } from "../controller/moduleOperation";
+import { delay } from "../controller/delay";
 import { servedByShell } from "./shellOffers";
 
 // The web view keeps a request body in memory whole; a piece at a time keeps that bounded.
