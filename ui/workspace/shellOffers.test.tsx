@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { offerDestination, parseOffer, type ShellOffer } from "./shell/shellOffers";
+import { parseOffer, type ShellOffer } from "./shell/protocol";
+import { offerDestination } from "./shell/shellOffers";
 import { letRealTimePass, logLines, openModule, renderWorkspace, settle } from "./testing/harness";
 
 // The page as the window's shell serves it; jsdom cannot be given the shell's own origin.
