@@ -99,25 +99,25 @@ describe("the routes", () => {
     }
   });
 
-  it("leave a path the shell does not find, or another method, to no route; the offers take any", () => {
-    const cases: Array<[method: string, path: string, kind: RouteKind | null]> = [
-      ["POST", `/native/seal/${handle.toUpperCase()}`, null],
-      ["POST", `/native/open/${handle.slice(1)}`, null],
-      ["POST", `/native/upload/${handle}0`, null],
-      ["POST", "/native/seal/%2e%2e%2f%2e%2e%2fetc%2fpasswd", null],
-      ["POST", `/native/seal/${handle}/`, null],
-      ["POST", "/native/chosen/", null],
-      ["GET", `/native/job/${job}/rename`, null],
-      ["GET", `/native/file/${handle}`, null],
-      ["GET", "/native/", null],
-      ["GET", "/native/chosen", null],
-      ["POST", `/native/job/${job}`, null],
-      ["GET", `/native/job/${job}/save`, null],
-      ["POST", "/native/offers", "offers"],
-      ["DELETE", "/native/offers", "offers"],
+  it("leave a path the shell does not find, or another method, to no route", () => {
+    const cases: Array<[method: string, path: string]> = [
+      ["POST", `/native/seal/${handle.toUpperCase()}`],
+      ["POST", `/native/open/${handle.slice(1)}`],
+      ["POST", `/native/upload/${handle}0`],
+      ["POST", "/native/seal/%2e%2e%2f%2e%2e%2fetc%2fpasswd"],
+      ["POST", `/native/seal/${handle}/`],
+      ["POST", "/native/chosen/"],
+      ["GET", `/native/job/${job}/rename`],
+      ["GET", `/native/file/${handle}`],
+      ["GET", "/native/"],
+      ["GET", "/native/chosen"],
+      ["POST", `/native/job/${job}`],
+      ["GET", `/native/job/${job}/save`],
+      ["POST", "/native/offers"],
+      ["DELETE", "/native/notice"],
     ];
-    for (const [method, path, kind] of cases) {
-      expect([method, path, routeOf(method, path)?.kind ?? null]).toEqual([method, path, kind]);
+    for (const [method, path] of cases) {
+      expect([method, path, routeOf(method, path)]).toEqual([method, path, null]);
     }
   });
 });

@@ -69,13 +69,13 @@ function valuesIn(pattern: string, path: string): Record<string, string> | null 
 
 /**
  * The route a request takes, with its placeholders' values; null for a path the shell answers
- * as not found, or a method not the route's. The offers take any method: it is never checked.
+ * as not found, or a method not the route's.
  */
 export function routeOf(method: string, path: string): RouteMatch | null {
   for (const kind of routeKinds) {
     const route = routes[kind];
     const values = valuesIn(route.path, path);
-    if (values !== null && (method === route.method || kind === "offers")) {
+    if (values !== null && method === route.method) {
       return { kind, values } as RouteMatch;
     }
   }
