@@ -20,7 +20,7 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
   await writeFile(picked, original);
 
   // Records what the page's background workers answer and what the page asks the shell, to see
-  // that the sealing ran in the shell, the file set by WebDriver streamed to it first.
+  // that the sealing ran in the shell, the file set by WebDriver uploaded to it first.
   await app.driver.executeScript(`
     window.workerReplies = [];
     const PageWorker = window.Worker;
@@ -71,7 +71,7 @@ test("a file sealed, saved twice, restored and saved under its own name, byte fo
 test("a file over 32 MiB shows its progress as it is read, sealed, opened and saved, byte for byte", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
-  // Two pieces streamed to the shell and a part, then the work in the shell.
+  // Uploaded to the shell in two pieces and a part, then sealed and opened there.
   const original = randomBytes(40 * 1024 * 1024 + 123);
   const picked = join(home.root, "archive.tar");
   await writeFile(picked, original);

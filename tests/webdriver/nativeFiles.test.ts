@@ -13,8 +13,9 @@ const decrypted = "Container decrypted successfully. Use the Download File butto
 const encrypted = "File encrypted successfully. Use the Download Container button to save it.";
 
 // Files reach the page through the shell alone: opened from the desktop or dropped from another
-// program, they are announced to the page under an opaque handle, which the page reads their
-// bytes by; the page takes them into their module as it takes a chosen or dropped file.
+// program, they are announced to the page under an opaque handle, by which the page asks the shell
+// to seal or open them; their bytes never reach the page, which takes them into their module as it
+// takes a chosen or dropped file.
 
 const session = useDrivenSession();
 const run = promisify(execFile);

@@ -20,8 +20,8 @@ import {
 // The page as the window's shell serves it, or as a browser does; jsdom cannot be given the
 // shell's own origin.
 const page = vi.hoisted(() => ({ inWindow: true }));
-vi.mock("./controller/shellOffers", async (original) => ({
-  ...(await original<typeof import("./controller/shellOffers")>()),
+vi.mock("./shell/shellOffers", async (original) => ({
+  ...(await original<typeof import("./shell/shellOffers")>()),
   servedByShell: () => page.inWindow,
 }));
 

@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { offerDestination, parseOffer, type ShellOffer } from "./controller/shellOffers";
+import { parseOffer, type ShellOffer } from "./shell/protocol";
+import { offerDestination } from "./shell/shellOffers";
 import { letRealTimePass, logLines, openModule, renderWorkspace, settle } from "./testing/harness";
 
 // The page as the window's shell serves it; jsdom cannot be given the shell's own origin.
-vi.mock("./controller/shellOffers", async (original) => ({
-  ...(await original<typeof import("./controller/shellOffers")>()),
+vi.mock("./shell/shellOffers", async (original) => ({
+  ...(await original<typeof import("./shell/shellOffers")>()),
   servedByShell: () => true,
 }));
 

@@ -1,4 +1,7 @@
-import { windowIsActive } from "../../workspace/controller/desktopShell";
+/** Whether the window is the one the user works in: shown, and holding the focus. */
+export function windowIsActive(doc: Document = document): boolean {
+  return !doc.hidden && doc.hasFocus();
+}
 
 /**
  * Marks the page's root while the window is not the one the user works in (another window in

@@ -2,7 +2,7 @@ import { savedFileName } from "../../engine";
 import { followSave, type ShowProgress } from "./fileProgress";
 import { errorMessage, errorText } from "./moduleOperation";
 import { ProducedFile, type ModuleResult } from "./producedFile";
-import { ShellResult } from "./shellFiles";
+import { ShellResult } from "../shell/shellFiles";
 import type { AddLog } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
 import type { ShowToast } from "./useToast";

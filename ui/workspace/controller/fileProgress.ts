@@ -1,8 +1,10 @@
 import type { ReadProgress } from "../../engine";
-import type { SaveProgress } from "./producedFile";
 import type { OperationProgress } from "../../model/types";
 
 export type ShowProgress = (progress: OperationProgress | null) => void;
+
+/** Called as a produced file is made ready to save: bytes done so far, and its size. */
+export type SaveProgress = (done: number, total: number) => void;
 
 /** Smaller files take too short a time for a bar to mean anything. */
 export const progressThresholdBytes = 32 * 1024 * 1024;

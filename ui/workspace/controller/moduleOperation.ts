@@ -1,5 +1,6 @@
 import type { AddLog, LogType, OperationProgress, SecurityStatus } from "../../model/types";
-import type { LongJobEnd } from "./shellFiles";
+import type { LongJobEnd } from "../shell/shellFiles";
+import { delay } from "./delay";
 
 /** What every module operation writes besides its own module's state. */
 export interface OperationServices {
@@ -46,10 +47,6 @@ export interface ModuleOperation<T> {
    * reported with the status idle and `log` as its status message and information entry.
    */
   readonly cancellation?: { readonly signal: AbortSignal; readonly log: string };
-}
-
-export function delay(ms: number): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
 /** The error's own message, or the empty text when it carries none. */

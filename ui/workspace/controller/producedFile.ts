@@ -1,8 +1,6 @@
 import type { RestoredMetadata } from "../../engine";
-import type { ShellResult } from "./shellFiles";
-
-/** Called as a produced file is made ready to save: bytes done so far, and its size. */
-export type SaveProgress = (done: number, total: number) => void;
+import type { ShellResult } from "../shell/shellFiles";
+import type { SaveProgress } from "./fileProgress";
 
 // A Blob's bytes move to another process of the web engine as it is made; making it a slice at
 // a time lets the page draw, and show how far it has come, in between.

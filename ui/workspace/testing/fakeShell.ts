@@ -1,5 +1,6 @@
 import { vi } from "vitest";
 import type { ShellFile } from "../../model/types";
+import { routeOf } from "../shell/protocol";
 
 /** A request the page made of the fake shell, its body as JSON, as text or as the bytes sent. */
 export interface ShellRequest {
@@ -49,60 +50,60 @@ export function installFakeShell() {
     },
     /** The seals or opens asked for: the handle each named and the password it sent. */
     jobsAsked(kind: "seal" | "open") {
-      const prefix = `/native/${kind}/`;
-      return shell.sent(prefix).map((request) => ({
-        handle: request.address.slice(prefix.length),
-        password: request.body,
-      }));
+      return requests.flatMap(({ method, address, body }) => {
+        const route = routeOf(method, address);
+        return route?.kind === kind ? [{ handle: route.values.handle, password: body }] : [];
+      });
     },
   };
 
   function answer(method: string, address: string, body: unknown): Response {
-    const post = method === "POST";
-    if (post && address === "/native/chosen") {
-      const { name, size } = body as { name: string; size: number };
-      const file = shell.chosen.find((held) => held.name === name && held.size === size);
-      return file ? json(200, file) : empty(404);
+    const route = routeOf(method, address);
+    switch (route?.kind) {
+      case "chosen": {
+        const { name, size } = body as { name: string; size: number };
+        const file = shell.chosen.find((held) => held.name === name && held.size === size);
+        return file ? json(200, file) : empty(404);
+      }
+      case "upload": {
+        const handle = newId();
+        uploads.set(handle, { size: (body as { size: number }).size, pieces: [] });
+        return json(200, { handle });
+      }
+      case "upload_piece": {
+        const target = uploads.get(route.values.handle);
+        if (!target) return empty(404);
+        target.pieces.push(new Uint8Array(body as ArrayBuffer));
+        return empty(204);
+      }
+      case "seal":
+      case "open": {
+        const refusal = shell.jobRefusal;
+        shell.jobRefusal = null;
+        return refusal
+          ? json(refusal.status, { message: refusal.message })
+          : json(200, { job: newId() });
+      }
+      case "job": {
+        if (cancelled.has(route.values.job)) return json(200, { state: "cancelled" });
+        const end = shell.jobEnd;
+        return json(
+          200,
+          end ? { ...end, done: 1, total: 1 } : { state: "running", ...shell.running },
+        );
+      }
+      case "job_cancel":
+        cancelled.add(route.values.job);
+        return empty(204);
+      case "job_save":
+        if (shell.saveFailure) return json(500, { message: shell.saveFailure });
+        return json(200, { saved: (body as { name: string }).name });
+      case "job_discard":
+      case "notice":
+        return empty(204);
+      default:
+        return empty(404);
     }
-    if (post && address === "/native/upload") {
-      const handle = newId();
-      uploads.set(handle, { size: (body as { size: number }).size, pieces: [] });
-      return json(200, { handle });
-    }
-    const upload = /^\/native\/upload\/([0-9a-f]{32})$/.exec(address);
-    if (post && upload) {
-      const target = uploads.get(upload[1]!);
-      if (!target) return empty(404);
-      target.pieces.push(new Uint8Array(body as ArrayBuffer));
-      return empty(204);
-    }
-    if (post && /^\/native\/(seal|open)\/[0-9a-f]{32}$/.test(address)) {
-      const refusal = shell.jobRefusal;
-      shell.jobRefusal = null;
-      return refusal
-        ? json(refusal.status, { message: refusal.message })
-        : json(200, { job: newId() });
-    }
-    const job = /^\/native\/job\/([0-9a-f]{32})(?:\/(cancel|save|discard))?$/.exec(address);
-    if (job && !job[2] && method === "GET") {
-      if (cancelled.has(job[1]!)) return json(200, { state: "cancelled" });
-      const end = shell.jobEnd;
-      return json(
-        200,
-        end ? { ...end, done: 1, total: 1 } : { state: "running", ...shell.running },
-      );
-    }
-    if (post && job?.[2] === "cancel") {
-      cancelled.add(job[1]!);
-      return empty(204);
-    }
-    if (post && job?.[2] === "save") {
-      if (shell.saveFailure) return json(500, { message: shell.saveFailure });
-      return json(200, { saved: (body as { name: string }).name });
-    }
-    if (post && job?.[2] === "discard") return empty(204);
-    if (post && address === "/native/notice") return empty(204);
-    return empty(404);
   }
 
   vi.stubGlobal("fetch", async (address: string, init: RequestInit = {}) => {

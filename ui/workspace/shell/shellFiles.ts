@@ -4,16 +4,25 @@
 import { DEFAULT_CONTENT_TYPE, fileChanged } from "../../engine";
 import type { FileSource, ModuleFile, ShellFile } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
-import { followShellWork, type ShowProgress } from "./fileProgress";
-import { delay } from "./moduleOperation";
+import { followShellWork, type ShowProgress } from "../controller/fileProgress";
+import { delay } from "../controller/delay";
+import {
+  address,
+  readAnswer,
+  routes,
+  type AnsweredKind,
+  type AnswerOf,
+  type RouteKind,
+  type RouteValues,
+} from "./protocol";
 import { servedByShell } from "./shellOffers";
+
+/** The jobs the shell runs on a file: sealing it, or opening it as a container. */
+export type JobKind = Extract<RouteKind, "seal" | "open">;
 
 // The web view keeps a request body in memory whole; a piece at a time keeps that bounded.
 export const uploadPieceBytes = 16 * 1024 * 1024;
 const pollIntervalMs = 150;
-const idPattern = /^[0-9a-f]{32}$/;
-
-type Answer = Readonly<Record<string, unknown>>;
 
 /**
  * The file the page's own engine works on, or null when the shell does: in the window every file
@@ -23,54 +32,59 @@ export function pageEngineFile(file: ModuleFile): File | null {
   return !servedByShell() && file instanceof File ? file : null;
 }
 
-function isCount(value: unknown): value is number {
-  return typeof value === "number" && Number.isSafeInteger(value) && value >= 0;
-}
-
-function isId(value: unknown): value is string {
-  return typeof value === "string" && idPattern.test(value);
-}
-
-function malformed(address: string): Error {
-  return new Error(fixedTexts.shellAnswerMalformed(address));
-}
-
 /** Why a request failed: the shell's own message when it gave one, else the status. */
 async function refusal(response: Response): Promise<Error> {
   const body: unknown = await response.json().catch(() => null);
-  const message = typeof body === "object" && body !== null ? (body as Answer).message : undefined;
+  const message =
+    typeof body === "object" && body !== null ? (body as { message?: unknown }).message : undefined;
   if (typeof message === "string" && message !== "") return new Error(message);
   return new Error(`${response.status} ${response.statusText}`.trim());
 }
 
-/** Sends a request to the shell; an answer other than success becomes an error. */
-async function ask(address: string, init: RequestInit = {}): Promise<Response> {
-  const response = await fetch(address, { cache: "no-store", ...init });
+/**
+ * The request a route takes: bytes as they are, the password as the whole body, so the shell
+ * reads it without parsing anything around it, and anything else as JSON.
+ */
+function requestOf(kind: RouteKind, body: unknown, signal?: AbortSignal): RequestInit {
+  const { method } = routes[kind];
+  if (method === "GET") return { method, cache: "no-store", signal };
+  const [type, sent] =
+    body instanceof ArrayBuffer
+      ? ["application/octet-stream", body]
+      : typeof body === "string"
+        ? ["text/plain;charset=UTF-8", body]
+        : ["application/json", JSON.stringify(body)];
+  return { method, cache: "no-store", headers: { "Content-Type": type }, body: sent, signal };
+}
+
+/** Sends a request to the shell on `kind`'s route; an answer other than success becomes an error. */
+async function send<Kind extends RouteKind>(
+  kind: Kind,
+  values: RouteValues<Kind>,
+  body: unknown = {},
+  signal?: AbortSignal,
+): Promise<Response> {
+  const response = await fetch(address(kind, values), requestOf(kind, body, signal));
   if (!response.ok) throw await refusal(response);
   return response;
 }
 
-/** The answer's JSON object; anything else is refused. */
-async function answerOf(response: Response, address: string): Promise<Answer> {
-  const body: unknown = await response.json().catch(() => null);
-  if (typeof body !== "object" || body === null || Array.isArray(body)) throw malformed(address);
-  return body as Answer;
-}
-
-/** Posts `body`: bytes as they are, anything else as JSON. */
-function post(address: string, body: unknown = {}, signal?: AbortSignal) {
-  const raw = body instanceof ArrayBuffer;
-  return ask(address, {
-    method: "POST",
-    headers: { "Content-Type": raw ? "application/octet-stream" : "application/json" },
-    body: raw ? body : JSON.stringify(body),
-    signal,
-  });
+/** Sends a request and reads its answer as the route's; an answer of another shape is refused. */
+async function ask<Kind extends AnsweredKind>(
+  kind: Kind,
+  values: RouteValues<Kind>,
+  body?: unknown,
+  signal?: AbortSignal,
+): Promise<AnswerOf<Kind>> {
+  const response = await send(kind, values, body, signal);
+  const answer = readAnswer(kind, await response.json().catch(() => null));
+  if (answer === null) throw new Error(fixedTexts.shellAnswerMalformed(address(kind, values)));
+  return answer;
 }
 
 /** Tells the shell, without waiting or minding its answer. */
-function notify(address: string, body: unknown = {}) {
-  post(address, body).catch(() => {});
+function notify<Kind extends RouteKind>(kind: Kind, values: RouteValues<Kind>, body?: unknown) {
+  send(kind, values, body).catch(() => {});
 }
 
 /**
@@ -78,25 +92,8 @@ function notify(address: string, body: unknown = {}) {
  * choice in the system dialog holds it; null when it does not (a file set on the input otherwise).
  */
 async function chosenShellFile(file: File): Promise<ShellFile | null> {
-  const address = "/native/chosen";
-  let response: Response;
-  try {
-    response = await post(address, { name: file.name, size: file.size });
-  } catch {
-    // Not the dialog's file: the page uploads it when it is run.
-    return null;
-  }
-  const answer = await answerOf(response, address).catch(() => null);
-  if (
-    answer === null ||
-    !isId(answer.handle) ||
-    typeof answer.name !== "string" ||
-    !isCount(answer.size) ||
-    typeof answer.type !== "string"
-  ) {
-    return null;
-  }
-  return { handle: answer.handle, name: answer.name, size: answer.size, type: answer.type };
+  // Not the dialog's file: the page uploads it when it is run.
+  return ask("chosen", {}, { name: file.name, size: file.size }).catch(() => null);
 }
 
 /**
@@ -126,18 +123,13 @@ async function upload(
 ): Promise<string> {
   const known = uploads.get(file);
   if (known !== undefined) return known;
-  const address = "/native/upload";
-  const answer = await answerOf(
+  const { handle } = await ask(
+    "upload",
+    {},
     // Stored as the page's engine stores it: a file the platform gave no type has the default.
-    await post(
-      address,
-      { name: file.name, size: file.size, type: file.type || DEFAULT_CONTENT_TYPE },
-      signal,
-    ),
-    address,
+    { name: file.name, size: file.size, type: file.type || DEFAULT_CONTENT_TYPE },
+    signal,
   );
-  if (!isId(answer.handle)) throw malformed(address);
-  const handle = answer.handle;
   // The window's web engine fails on a body that is backed by a file; bytes read are safe.
   const read = async (start: number) => {
     const end = Math.min(file.size, start + uploadPieceBytes);
@@ -154,7 +146,7 @@ async function upload(
     // A read started ahead and then abandoned must not report a failure of its own.
     next?.catch(() => {});
     signal.throwIfAborted();
-    await post(`${address}/${handle}`, piece, signal);
+    await send("upload_piece", { handle }, piece, signal);
     onSent(end, file.size);
   }
   uploads.set(file, handle);
@@ -163,7 +155,7 @@ async function upload(
 
 /** Lets the shell stop a job and remove what it produced. */
 function discardJob(job: string) {
-  notify(`/native/job/${job}/discard`);
+  notify("job_discard", { job });
 }
 
 /** A file the shell produced and keeps until the page saves it or lets it go. */
@@ -178,9 +170,7 @@ export class ShellResult {
 
   /** Saves it into the download folder under `name`; the shell never replaces a file there. */
   async save(name: string): Promise<void> {
-    const address = `/native/job/${this.job}/save`;
-    const answer = await answerOf(await post(address, { name }), address);
-    if (typeof answer.saved !== "string") throw malformed(address);
+    await ask("job_save", { job: this.job }, { name });
     this.savedOnce = true;
   }
 
@@ -202,46 +192,9 @@ export interface ShellJobResult {
   readonly type?: string;
 }
 
-type JobState =
-  | { readonly state: "running"; readonly done: number; readonly total: number }
-  | ({ readonly state: "done" } & ShellJobResult)
-  | { readonly state: "failed"; readonly message: string }
-  | { readonly state: "cancelled" };
-
-async function jobState(job: string): Promise<JobState> {
-  const address = `/native/job/${job}`;
-  const answer = await answerOf(await ask(address), address);
-  switch (answer.state) {
-    case "running":
-      if (isCount(answer.done) && isCount(answer.total))
-        return { state: "running", done: answer.done, total: answer.total };
-      break;
-    case "done":
-      if (
-        isCount(answer.size) &&
-        (answer.name === undefined || typeof answer.name === "string") &&
-        (answer.type === undefined || typeof answer.type === "string")
-      ) {
-        return {
-          state: "done",
-          result: new ShellResult(job, answer.size),
-          ...(answer.name === undefined ? {} : { name: answer.name }),
-          ...(answer.type === undefined ? {} : { type: answer.type }),
-        };
-      }
-      break;
-    case "failed":
-      if (typeof answer.message === "string") return { state: "failed", message: answer.message };
-      break;
-    case "cancelled":
-      return { state: "cancelled" };
-  }
-  throw malformed(address);
-}
-
 /** How a job the user waited on for a while ended; a cancelled one ends without notice. */
 export interface LongJobEnd {
-  readonly kind: "seal" | "open";
+  readonly kind: JobKind;
   readonly failed: boolean;
 }
 
@@ -250,7 +203,7 @@ export const longJobMs = 5000;
 
 /** Asks the shell to show a desktop notification, which it does in the background too. */
 export function tellDesktop(title: string, body: string) {
-  notify("/native/notice", { title, body });
+  notify("notice", {}, { title, body });
 }
 
 /**
@@ -260,7 +213,7 @@ export function tellDesktop(title: string, body: string) {
  * A job that took `longJobMs` or more is reported to `onLongEnd` as it ends.
  */
 export async function runShellJob(
-  kind: "seal" | "open",
+  kind: JobKind,
   file: ModuleFile,
   password: string,
   showProgress: ShowProgress,
@@ -276,19 +229,8 @@ export async function runShellJob(
   try {
     const handle = file instanceof File ? await upload(file, progress.read, signal) : file.handle;
     signal.throwIfAborted();
-    // Not stopped in flight: a job the shell started must be known, to be cancelled. The
-    // password is the whole body, so the shell reads it without parsing anything around it.
-    const address = `/native/${kind}/${handle}`;
-    const answer = await answerOf(
-      await ask(address, {
-        method: "POST",
-        headers: { "Content-Type": "text/plain;charset=UTF-8" },
-        body: password,
-      }),
-      address,
-    );
-    const { job } = answer;
-    if (!isId(job)) throw malformed(address);
+    // Not stopped in flight: a job the shell started must be known, to be cancelled.
+    const { job } = await ask(kind, { handle }, password);
     // The bar names the job's stage from its start: a short job may end before its first poll.
     progress.work(0, file.size);
     try {
@@ -315,9 +257,9 @@ async function followJob(
   for (;;) {
     if (signal.aborted && !cancelSent) {
       cancelSent = true;
-      notify(`/native/job/${job}/cancel`);
+      notify("job_cancel", { job });
     }
-    const state = await jobState(job);
+    const state = await ask("job", { job });
     if (state.state === "running") {
       onProgress(state.done, state.total);
       await delay(pollIntervalMs);
@@ -325,7 +267,10 @@ async function followJob(
     }
     // A job that ended as it was cancelled gives nothing: the user no longer asks for it.
     signal.throwIfAborted();
-    if (state.state === "done") return state;
+    if (state.state === "done") {
+      const { name, type } = state;
+      return { result: new ShellResult(job, state.size), name, type };
+    }
     throw new Error(state.state === "failed" ? state.message : fixedTexts.shellJobStopped);
   }
 }

@@ -1,12 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { FileSource, ModuleFile, TabId } from "../../model/types";
-import {
-  listenToShell,
-  offerDestination,
-  servedByShell,
-  type FileTabId,
-  type ShellOffer,
-} from "./shellOffers";
+import type { FileTabId, ShellOffer } from "./protocol";
+import { listenToShell, offerDestination, servedByShell } from "./shellOffers";
 
 type TakeOfferedFile = (tab: FileTabId, file: ModuleFile, source: FileSource) => void;
 

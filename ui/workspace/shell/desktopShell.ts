@@ -3,30 +3,9 @@
 // that answer it, and the notice when a long file operation ends while the user is elsewhere.
 import { useEffect, useRef } from "react";
 import type { Catalogue, TextKey } from "../../presentation/catalogue";
+import { windowIsActive } from "../../presentation/frame/windowActivity";
+import { shellCallsProperty } from "./protocol";
 import { ShellResult, tellDesktop, type LongJobEnd } from "./shellFiles";
-
-/** The texts of the shell's question before closing. */
-export interface CloseQuestion {
-  readonly title: string;
-  readonly detail: string;
-  readonly save: string;
-  readonly discard: string;
-  readonly cancel: string;
-}
-
-/** What the shell calls in the page, by these names. */
-export interface ShellQuestions {
-  /** The question's texts, or null when no result would be lost. */
-  closeQuestion(): CloseQuestion | null;
-  /** Saves every result never saved, as its panel's button does. */
-  saveUnsaved(): Promise<void>;
-}
-
-declare global {
-  interface Window {
-    harborShell?: ShellQuestions;
-  }
-}
 
 /** A result a module shows (any kind, or none), with the name its save button uses. */
 export interface ShownResult {
@@ -48,7 +27,7 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
         (result): result is ShownResult & { file: ShellResult } =>
           result.file instanceof ShellResult && !result.file.savedOnce,
       );
-    window.harborShell = {
+    window[shellCallsProperty] = {
       closeQuestion: () => {
         if (unsaved().length === 0) return null;
         const { t } = latest.current;
@@ -65,14 +44,9 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
       },
     };
     return () => {
-      delete window.harborShell;
+      delete window[shellCallsProperty];
     };
   }, []);
-}
-
-/** Whether the window is the one the user works in: shown, and holding the focus. */
-export function windowIsActive(doc: Document = document): boolean {
-  return !doc.hidden && doc.hasFocus();
 }
 
 const noticeTitles: Readonly<
