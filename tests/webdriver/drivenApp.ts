@@ -101,6 +101,13 @@ export function navigations(service: DriverService): NavigationDecision[] {
   );
 }
 
+/** The items of each context menu the window decided to show, in order, as the test build says. */
+export function contextMenus(service: DriverService): number[] {
+  return [...service.processes.stderr().matchAll(/^context-menu: (\d+)$/gm)].map(([, items]) =>
+    Number(items),
+  );
+}
+
 // An address the window refuses: its refusal marks that every navigation asked before it is decided.
 const lastNavigation = "https://sentinel.invalid/";
 

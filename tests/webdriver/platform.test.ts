@@ -3,7 +3,7 @@ import { By } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { dragSourceBinary, launchApp, shareOfPixels, waitFor } from "../app/harness";
 import { listenOnLoopback } from "../loopbackListener";
-import { navigations, navigationsSince, windowEnvironment } from "./drivenApp";
+import { contextMenus, navigations, navigationsSince, windowEnvironment } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 import type { WorkspaceWindow } from "./workspacePage";
 
@@ -105,21 +105,30 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
   const top = frame.y + frame.height - innerHeight;
   await app.typeInto("PLAINTEXT TO ENCRYPT", "draft that must survive");
 
-  /** Whether a menu, a light box under the pointer, shows after a right click at (x, y). */
+  /**
+   * Whether a right click at (x, y) shows a menu: the window says how many items it kept, and a
+   * kept menu shows as a light box under the pointer.
+   */
   async function menuAt(x: number, y: number): Promise<boolean> {
+    const decided = contextMenus(service).length;
     await screen.click(window, x - frame.x, y - frame.y, 3);
-    const box = { x: x + 4, y: y + 4, width: 60, height: 40 };
-    const shown = await waitFor(
-      "a menu",
-      async () =>
-        shareOfPixels(await screen.screenshot(), (r, g, b) => r + g + b > 600, box) > 0.5
-          ? true
-          : undefined,
-      3_000,
-      100,
-    ).catch(() => false);
+    const items = await waitFor("the window to decide the menu", async () =>
+      Promise.resolve(contextMenus(service)[decided]),
+    );
+    if (items > 0) {
+      const box = { x: x + 4, y: y + 4, width: 60, height: 40 };
+      await waitFor(
+        "a menu",
+        async () =>
+          shareOfPixels(await screen.screenshot(), (r, g, b) => r + g + b > 600, box) > 0.5
+            ? true
+            : undefined,
+        30_000,
+        100,
+      );
+    }
     await screen.pressKeys(window, "Escape");
-    return shown;
+    return items > 0;
   }
 
   // The field, and the space between two panels, in screen coordinates.

@@ -24,4 +24,7 @@ void hand_view_to_automation(WebKitWebView* view);
 // says nothing.
 void report_navigation(Navigation decision, const char* uri);
 
+// The same for each context menu: how many items it kept, none when it shows nothing.
+void report_context_menu(unsigned items);
+
 }  // namespace hc

@@ -13,4 +13,6 @@ void hand_view_to_automation(WebKitWebView*) {}
 
 void report_navigation(Navigation, const char*) {}
 
+void report_context_menu(unsigned) {}
+
 }  // namespace hc

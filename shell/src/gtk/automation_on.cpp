@@ -47,4 +47,6 @@ void report_navigation(Navigation decision, const char* uri) {
   g_printerr("navigation: %s %s\n", decision_name(decision), uri);
 }
 
+void report_context_menu(unsigned items) { g_printerr("context-menu: %u\n", items); }
+
 }  // namespace hc

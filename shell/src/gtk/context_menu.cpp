@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "gtk/automation.h"
+
 namespace hc {
 namespace {
 
@@ -46,8 +48,10 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestR
   if (count > 0 && separator_due) {
     webkit_context_menu_remove(menu, webkit_context_menu_get_item_at_position(menu, count - 1));
   }
+  const guint kept = webkit_context_menu_get_n_items(menu);
+  report_context_menu(kept);
   // Handled, so nothing shows, when nothing is left.
-  return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
+  return kept == 0 ? TRUE : FALSE;
 }
 
 }  // namespace
