@@ -22,6 +22,7 @@
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "files/content_type_guess.h"
+#include "files/terminal_text.h"
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
 #include "harbor/container_writer.h"
@@ -86,17 +87,22 @@ struct Sealing {
   Destination destination;
 };
 
-Sealing prepare_sealing(const std::string& input, const std::optional<std::string>& out) {
+Sealing prepare_sealing(const std::string& input, const CommandOptions& options) {
   const fs::path path(input);
-  const std::string name = path.filename().string();
-  if (input == "-" || name.empty()) {
-    throw std::runtime_error("Give the file to encrypt by its name; its name is stored with it.");
+  // Standard input has no name of its own: --name gives the one stored, as it may for a file.
+  if (input == "-" && !options.name) {
+    throw UsageError("Standard input has no name to store: give one with --name NAME.");
+  }
+  const std::string name = options.name.value_or(path.filename().string());
+  if (name.empty() || name.find('/') != std::string::npos) {
+    throw UsageError("Give the file to encrypt by its name, or --name a plain file name.");
   }
   auto file = std::make_unique<InputFile>(input);
   ContainerMetadata metadata{name, guess_content_type(name)};
   refuse_if_too_large(metadata, file->size());
   Destination destination = resolve_destination(
-      out, path.has_parent_path() ? path.parent_path() : fs::path("."), name + ".hcipher");
+      options.out, input != "-" && path.has_parent_path() ? path.parent_path() : fs::path("."),
+      name + ".hcipher");
   if (destination.to_stdout && ::isatty(STDOUT_FILENO) == 1) {
     throw std::runtime_error("A container is binary; redirect standard output to a file.");
   }
@@ -113,9 +119,16 @@ Follow progress_line(bool quiet) {
   };
 }
 
-// Seals it; the container's path once published, none when it went to standard output.
-std::optional<fs::path> seal_one(const Sealing& job, const std::string& password,
-                                 const Follow& follow) {
+// What a file's work says when done (unless quiet): where it wrote, if anywhere.
+using Report = std::optional<std::string>;
+
+Report wrote(const std::optional<fs::path>& path) {
+  if (!path) return std::nullopt;
+  return "Wrote " + path->string();
+}
+
+// Seals it, and says where the container was published; nothing when it went to standard output.
+Report seal_one(const Sealing& job, const std::string& password, const Follow& follow) {
   FdSource source(job.file->fd());
   FdSink standard_output(STDOUT_FILENO);
   std::optional<PendingFile> pending;
@@ -129,27 +142,27 @@ std::optional<fs::path> seal_one(const Sealing& job, const std::string& password
     seal_container(*followed, job.metadata, password, out);
   }
   if (!pending) return std::nullopt;
-  return pending->publish(job.destination.name);
+  return wrote(pending->publish(job.destination.name));
 }
 
 // A container to open, its header judged before a password is asked.
 struct Opening {
+  std::string input;
   std::unique_ptr<InputFile> file;
   std::vector<std::uint8_t> header;
   Destination destination;
 };
 
-Opening prepare_opening(const std::string& input, const std::optional<std::string>& out) {
+Opening prepare_opening(const std::string& input, const CommandOptions& options) {
   auto file = std::make_unique<InputFile>(input);
   FdSource source(file->fd());
   std::vector<std::uint8_t> header(kHeaderLength);
   header.resize(read_fully(source, header));
   check_container_header(header);
-  return {std::move(file), std::move(header), resolve_destination(out, ".", "")};
+  return {input, std::move(file), std::move(header), resolve_destination(options.out, ".", "")};
 }
 
-std::optional<fs::path> open_one(const Opening& job, const std::string& password,
-                                 const Follow& follow) {
+Report open_one(const Opening& job, const std::string& password, const Follow& follow) {
   FdSource source(job.file->fd());
   PrefixedSource whole(job.header, source);
   // Nothing reaches the destination before the tag has verified: the content waits in a private
@@ -170,7 +183,23 @@ std::optional<fs::path> open_one(const Opening& job, const std::string& password
   }
   const std::string& name =
       job.destination.name.empty() ? metadata.name.value_or("") : job.destination.name;
-  return pending.publish(name);
+  return wrote(pending.publish(name));
+}
+
+// Takes the content of a container checked for nothing else.
+class DiscardedSink : public ByteSink {
+ public:
+  void write(std::span<const std::uint8_t>) override {}
+};
+
+// Checks the password and the container whole, writing nothing.
+Report verify_one(const Opening& job, const std::string& password, const Follow& follow) {
+  FdSource source(job.file->fd());
+  PrefixedSource whole(job.header, source);
+  DiscardedSink nothing;
+  const std::unique_ptr<ByteSource> followed = follow(whole, job.file->size());
+  open_container(*followed, password, nothing);
+  return "Verified " + job.input;
 }
 
 // Runs `run` on each prepared input on up to `workers` threads at once, one password for all:
@@ -178,11 +207,15 @@ std::optional<fs::path> open_one(const Opening& job, const std::string& password
 // throws when any failed.
 template <typename Job>
 void run_several(const std::vector<std::string>& inputs, const CommandOptions& options,
-                 Job (*prepare)(const std::string&, const std::optional<std::string>&),
-                 std::optional<fs::path> (*run)(const Job&, const std::string&, const Follow&),
-                 PassphraseUse use, const char* done_verb) {
+                 Job (*prepare)(const std::string&, const CommandOptions&),
+                 Report (*run)(const Job&, const std::string&, const Follow&), PassphraseUse use,
+                 const char* done_verb) {
   if (options.out == "-") {
     throw UsageError("Standard output takes one result; give one input, or -o a folder.");
+  }
+  if (options.name) throw UsageError("--name names one file; give one input with it.");
+  if (std::ranges::count(inputs, "-") > 0) {
+    throw UsageError("Standard input is one input of its own; give it alone.");
   }
   if (options.out && !fs::is_directory(*options.out)) {
     throw UsageError("With several inputs, -o names a folder that exists.");
@@ -196,7 +229,7 @@ void run_several(const std::vector<std::string>& inputs, const CommandOptions& o
   };
   for (const std::string& input : inputs) {
     try {
-      jobs.emplace_back(input, prepare(input, options.out));
+      jobs.emplace_back(input, prepare(input, options));
     } catch (const std::exception& error) {
       name_failure(input, error.what());
     }
@@ -209,11 +242,11 @@ void run_several(const std::vector<std::string>& inputs, const CommandOptions& o
       for (std::size_t at = next++; at < jobs.size(); at = next++) {
         const auto& [input, job] = jobs[at];
         try {
-          const std::optional<fs::path> written =
+          const Report report =
               run(job, password, [&, &name = input](ByteSource& inner, std::uint64_t total) {
                 return board.follow(inner, total, name);
               });
-          if (written && !options.quiet) board.tell("Wrote " + written->string());
+          if (report && !options.quiet) board.tell(*report);
         } catch (const std::exception& error) {
           const std::lock_guard lock(failures);
           name_failure(input, error.what());
@@ -238,17 +271,17 @@ void run_several(const std::vector<std::string>& inputs, const CommandOptions& o
 // is checked before the password is asked (a container's header is judged first).
 template <typename Job>
 void run_files(const std::vector<std::string>& inputs, const CommandOptions& options,
-               Job (*prepare)(const std::string&, const std::optional<std::string>&),
-               std::optional<fs::path> (*run)(const Job&, const std::string&, const Follow&),
-               PassphraseUse use, const char* done_verb) {
+               Job (*prepare)(const std::string&, const CommandOptions&),
+               Report (*run)(const Job&, const std::string&, const Follow&), PassphraseUse use,
+               const char* done_verb) {
   if (inputs.size() > 1) {
     run_several(inputs, options, prepare, run, use, done_verb);
     return;
   }
-  const Job job = prepare(inputs.front(), options.out);
+  const Job job = prepare(inputs.front(), options);
   const std::string password = read_passphrase(options.passphrase, use);
-  const std::optional<fs::path> written = run(job, password, progress_line(options.quiet));
-  if (written) report_written(*written, options.quiet);
+  const Report report = run(job, password, progress_line(options.quiet));
+  if (report && !options.quiet) tell(*report);
 }
 
 }  // namespace
@@ -259,6 +292,10 @@ void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions&
 
 void decrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
   run_files(inputs, options, prepare_opening, open_one, PassphraseUse::decrypt, "decrypted");
+}
+
+void verify_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+  run_files(inputs, options, prepare_opening, verify_one, PassphraseUse::decrypt, "verified");
 }
 
 }  // namespace hc

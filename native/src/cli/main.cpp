@@ -26,8 +26,8 @@ using hc::CommandOptions;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
-void add_common_options(CLI::App& command, CommandOptions& options, const std::string& out_help) {
-  command.add_option("-o,--output", options.out, out_help)->type_name("OUT");
+// How a command is given its password, and whether it stays quiet.
+void add_password_options(CLI::App& command, CommandOptions& options) {
   auto* file = command
                    .add_option("--passphrase-file", options.passphrase.file,
                                "Read the password from the first line of FILE")
@@ -37,7 +37,13 @@ void add_common_options(CLI::App& command, CommandOptions& options, const std::s
                   "Read the password from descriptor N, up to the first line feed")
       ->type_name("N")
       ->excludes(file);
-  command.add_flag("-q,--quiet", options.quiet, "Show no progress and no \"Wrote\" line");
+  command.add_flag("-q,--quiet", options.quiet,
+                   "Show no progress and no \"Wrote\" or \"Verified\" line");
+}
+
+void add_common_options(CLI::App& command, CommandOptions& options, const std::string& out_help) {
+  command.add_option("-o,--output", options.out, out_help)->type_name("OUT");
+  add_password_options(command, options);
 }
 
 void add_jobs_option(CLI::App& command, CommandOptions& options) {
@@ -62,6 +68,8 @@ int run(int argc, char** argv) {
       "  hcipher encrypt -j 4 *.jpg                seals each photo, four at a time\n"
       "  hcipher decrypt report.pdf.hcipher        restores report.pdf, or \"report (1).pdf\"\n"
       "  hcipher decrypt -o - --passphrase-file key.txt backup.tar.hcipher | tar x\n"
+      "  tar c Photos | hcipher encrypt - --name Photos.tar   writes Photos.tar.hcipher\n"
+      "  hcipher verify backup.tar.hcipher         checks it, writing nothing\n"
       "  echo \"Meet at dawn.\" | hcipher encrypt-text > block.txt\n"
       "\nExit status: 0 success, 1 failure, 2 wrong usage. See hcipher(1) for more.");
 
@@ -71,7 +79,12 @@ int run(int argc, char** argv) {
   std::optional<std::string> text_file;
 
   auto* encrypt = app.add_subcommand("encrypt", "Encrypt each FILE into FILE.hcipher beside it");
-  encrypt->add_option("FILE", files, "The files to encrypt")->required();
+  encrypt->add_option("FILE", files, "The files to encrypt (- for standard input, with --name)")
+      ->required();
+  encrypt
+      ->add_option("--name", options.name,
+                   "Store NAME as the file's name (standard input has none of its own)")
+      ->type_name("NAME");
   add_common_options(*encrypt, options,
                      "Write to OUT (a file name, a folder, or - for standard output; with "
                      "several files, a folder)");
@@ -85,6 +98,12 @@ int run(int argc, char** argv) {
                      "container has been verified; with several containers, a folder)");
   add_jobs_option(*decrypt, options);
 
+  auto* verify = app.add_subcommand(
+      "verify", "Check each container's password and integrity, writing nothing");
+  verify->add_option("FILE", files, "The containers (- for standard input)")->required();
+  add_password_options(*verify, options);
+  add_jobs_option(*verify, options);
+
   auto* encrypt_text = app.add_subcommand(
       "encrypt-text", "Encrypt a text (FILE or standard input) into an armoured text block");
   encrypt_text->add_option("FILE", text_file, "The text (standard input when absent)");
@@ -94,6 +113,11 @@ int run(int argc, char** argv) {
       "decrypt-text", "Decrypt a text block or its JSON form (FILE or standard input)");
   decrypt_text->add_option("FILE", text_file, "The block (standard input when absent)");
   add_common_options(*decrypt_text, options, "Write the text to OUT instead of standard output");
+
+  auto* verify_text = app.add_subcommand(
+      "verify-text", "Check a text block's password and integrity, writing nothing");
+  verify_text->add_option("FILE", text_file, "The block (standard input when absent)");
+  add_password_options(*verify_text, options);
 
   auto* generate = app.add_subcommand("generate", "Print a new random 16-character password");
 
@@ -118,8 +142,10 @@ int run(int argc, char** argv) {
   try {
     if (*encrypt) hc::encrypt_files(files, options);
     if (*decrypt) hc::decrypt_files(files, options);
+    if (*verify) hc::verify_files(files, options);
     if (*encrypt_text) hc::encrypt_text(text_file, options);
     if (*decrypt_text) hc::decrypt_text(text_file, options);
+    if (*verify_text) hc::verify_text(text_file, options);
     if (*generate) std::puts(hc::generate_password().c_str());
   } catch (const hc::UsageError& error) {
     hc::tell(error.what());

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/output_file.h"
+#include "files/terminal_text.h"
 #include "harbor/text_block.h"
 
 namespace hc {
@@ -48,6 +49,12 @@ void encrypt_text(const std::optional<std::string>& input, const CommandOptions&
 void decrypt_text(const std::optional<std::string>& input, const CommandOptions& options) {
   const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
   write_result(options, "harbor-cipher-text.txt", decrypt_text_block(read_all(input), password));
+}
+
+void verify_text(const std::optional<std::string>& input, const CommandOptions& options) {
+  const std::string password = read_passphrase(options.passphrase, PassphraseUse::decrypt);
+  decrypt_text_block(read_all(input), password);
+  if (!options.quiet) tell("Verified " + input.value_or("the text block"));
 }
 
 }  // namespace hc
