@@ -275,3 +275,21 @@ describe("module switch", () => {
     expect(entering.at(-1)).toEqual({ view: "CRYPTOGRAPHIC AUDIT & SPECS", opacity: 1, y: 0 });
   });
 });
+
+describe("typing a password", () => {
+  it.each([
+    ["ENCRYPT TEXT", 0, "ENCRYPT CONTENT"],
+    ["ENCRYPT FILE", 2, "ENCRYPT & DOWNLOAD"],
+  ])("moves no button of %s as the strength meter appears", async (_, index, action) => {
+    const page = await built.open();
+    await openModule(page, index);
+    const buttons = [
+      page.getByRole("button", { name: "GENERATE PASSWORD" }),
+      page.getByRole("button", { name: action }),
+    ];
+    const before = await Promise.all(buttons.map((button) => boxOf(button)));
+    await page.getByLabel("PROTECTION PASSWORD").fill("a");
+    await page.getByTestId("strength-meter").waitFor();
+    expect(await Promise.all(buttons.map((button) => boxOf(button)))).toEqual(before);
+  });
+});

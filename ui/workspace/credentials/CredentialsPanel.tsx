@@ -26,7 +26,6 @@ export function CredentialsPanel(props: {
         setVisible={m.setPasswordVisible}
         t={t}
       />
-      {generatePassword && m.password !== "" && <StrengthMeter password={m.password} t={t} />}
       {generatePassword && (
         <button
           type="button"
@@ -46,6 +45,8 @@ export function CredentialsPanel(props: {
         press={m.run}
         cancel={m.cancel && { caption: t.cancelOperation, press: m.cancel }}
       />
+      {/* Below the buttons: appearing with the first character typed, it moves none of them. */}
+      {generatePassword && m.password !== "" && <StrengthMeter password={m.password} t={t} />}
     </div>
   );
 }
