@@ -60,6 +60,19 @@ describe("text encryption", () => {
     expect(encryptButton()).toBeEnabled();
   });
 
+  it("runs on Enter in the password field as its button would, and not while it cannot", async () => {
+    const { user } = renderWorkspace();
+    await user.type(passwordField(), "pw{Enter}");
+    expect(encryptButton()).toHaveTextContent("ENCRYPT CONTENT");
+    await user.type(plaintextField(), "tide tables");
+    await user.type(passwordField(), "{Enter}");
+    expect(encryptButton()).toHaveTextContent("ENCRYPTING...");
+    await letRealTimePass(300);
+    await advance(600);
+    await settle(() => encryptedOutput() !== null);
+    expect(nodeDecryptTextBlock(encryptedOutput()!, "pw")).toBe("tide tables");
+  });
+
   it("keeps the action button disabled for blank text or an empty password", async () => {
     const { user } = renderWorkspace();
     await user.type(plaintextField(), "  {Enter}  ");

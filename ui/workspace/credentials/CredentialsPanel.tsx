@@ -24,6 +24,9 @@ export function CredentialsPanel(props: {
         setPassword={m.setPassword}
         visible={m.passwordVisible}
         setVisible={m.setPasswordVisible}
+        submit={() => {
+          if (m.canRun && !m.busy) m.run();
+        }}
         t={t}
       />
       {generatePassword && (

@@ -7,6 +7,8 @@ export function PasswordField(props: {
   setPassword: (password: string) => void;
   visible: boolean;
   setVisible: (visible: boolean) => void;
+  /** Enter in the field: runs the module's action, as its button would. */
+  submit: () => void;
   t: Catalogue;
 }) {
   return (
@@ -23,6 +25,9 @@ export function PasswordField(props: {
           type={props.visible ? "text" : "password"}
           value={props.password}
           onChange={(event) => props.setPassword(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === "Enter" && !event.nativeEvent.isComposing) props.submit();
+          }}
           placeholder={props.t.passwordPlace}
           autoComplete="off"
           spellCheck={false}
