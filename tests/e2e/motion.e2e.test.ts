@@ -34,6 +34,19 @@ it("the endless decorations hold still while the window is not the active one", 
   expect(await decorationStates(page)).toEqual(["running", "running"]);
 });
 
+it("the endless decorations hold still while the page is idle", async () => {
+  const page = await built.open(1280, 900, (page) =>
+    page.emulateMedia({ reducedMotion: "no-preference" }),
+  );
+  // The page marks itself idle after half a minute without input (its own unit test shows when).
+  const setIdle = (idle: boolean) =>
+    page.evaluate((idle) => document.documentElement.toggleAttribute("data-idle", idle), idle);
+  await setIdle(true);
+  expect(await decorationStates(page)).toEqual(["paused", "paused"]);
+  await setIdle(false);
+  expect(await decorationStates(page)).toEqual(["running", "running"]);
+});
+
 it("the endless decorations stay still when the desktop asks for less motion", async () => {
   const page = await built.open(1280, 900, (page) =>
     page.emulateMedia({ reducedMotion: "reduce" }),
