@@ -1,3 +1,4 @@
+import { useEffect } from "react";
 import { catalogues } from "../presentation/catalogue";
 import { AuditSideBlocks } from "../presentation/audit/AuditSideBlocks";
 import { Footer } from "../presentation/frame/Footer";
@@ -8,6 +9,7 @@ import { Notification } from "../presentation/frame/Notification";
 import { PageGlows } from "../presentation/frame/PageGlows";
 import { PanelHeader } from "../presentation/frame/PanelHeader";
 import { PrivacyBadge } from "../presentation/frame/PrivacyBadge";
+import { followShortcuts } from "../presentation/frame/shortcuts";
 import { RestartNotice } from "../presentation/frame/RestartNotice";
 import { StatusBar } from "../presentation/frame/StatusBar";
 import { LogConsolePanel } from "../presentation/status/LogConsolePanel";
@@ -31,6 +33,10 @@ export function Workspace() {
   const t = catalogues[language];
   const entry = moduleRegistry[activeTab];
   const screen = { w, t };
+  useEffect(
+    () => followShortcuts(window, () => document.querySelector('[data-testid="module-area"]')),
+    [],
+  );
 
   return (
     <div className="relative flex min-h-screen flex-col overflow-hidden bg-linear-to-br/oklab from-[#0c0e1a] via-[#14192f] to-[#0c0e1a] font-sans text-slate-100">

@@ -16,6 +16,7 @@ export function TextDecryptView(props: {
       <input
         ref={m.ciphertextChooserRef}
         data-testid="ciphertext-chooser"
+        data-shortcut="open"
         type="file"
         accept=".txt"
         hidden

@@ -46,6 +46,7 @@ export function TextEncryptView(props: {
               <ResultButton
                 glyph={Download}
                 caption={t.downloadTxt}
+                shortcut="save"
                 onClick={() => props.downloadTextAsFile(m.encryptedOutput)}
               />
             </>

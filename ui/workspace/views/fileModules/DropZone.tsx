@@ -73,6 +73,7 @@ export function DropZone(props: {
       <input
         ref={props.chooserRef}
         id={props.chooserId}
+        data-shortcut="open"
         type="file"
         accept={props.accept}
         hidden

@@ -39,6 +39,7 @@ export function FileResultPanel(props: {
       <div className="mt-4 flex flex-col gap-3 sm:flex-row">
         <button
           type="button"
+          data-shortcut="save"
           onClick={props.save}
           className="flex flex-1 cursor-pointer items-center justify-center gap-2 rounded-lg bg-cyan-500 px-4 py-2.5 font-display text-xs font-bold tracking-wider text-slate-950 transition-all hover:bg-cyan-400"
         >
