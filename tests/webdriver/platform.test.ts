@@ -182,6 +182,8 @@ test("the endless decorations hold still while another window is in front", asyn
       const now = await decorationStates(app);
       return now.length > 0 && now.every((each) => each === state) ? true : undefined;
     });
+  // In use: a start slower than the page's idle time would otherwise find them still already.
+  await screen.pressKeys(window, "shift");
   await settlesAt("running");
 
   // Another program's window takes the focus, as a click on it would.
