@@ -1,6 +1,7 @@
 // What the real program costs while nothing happens: the processor time of all its processes (the
 // window, its web content and network processes) over 10 s once the page has settled, as a share
-// of one core, with the window in front and focused, behind another window, and minimized.
+// of one core, with the window in front and focused (just shown, and once the page has gone idle
+// with no input for its idle time), behind another window, and minimized.
 //
 // Run with `npx tsx bench/idleWindow.ts [other build/shell folder ...]` after `make build`; each
 // further folder (another checkout's build, an older commit's say) is measured in the same run,
@@ -18,6 +19,7 @@ import {
   type AppHome,
   type VirtualDisplay,
 } from "../tests/app/harness";
+import { idleAfterMs } from "../ui/presentation/frame/windowActivity";
 import { bareBinary, bareTitle, processesOfHome } from "./barePage";
 
 const run = promisify(execFile);
@@ -40,8 +42,8 @@ async function processorTicks(home: string): Promise<number> {
 }
 
 /** The share of one core the home's processes took over the measuring time. */
-async function idleShare(home: AppHome): Promise<number> {
-  await new Promise((done) => setTimeout(done, settleMs));
+async function idleShare(home: AppHome, settle = settleMs): Promise<number> {
+  await new Promise((done) => setTimeout(done, settle));
   const before = await processorTicks(home.home);
   const started = performance.now();
   await new Promise((done) => setTimeout(done, measureMs));
@@ -62,6 +64,8 @@ async function measureBuild(screen: VirtualDisplay, build: string) {
     );
     await run("xdotool", ["windowactivate", "--sync", id], { env: { DISPLAY: screen.display } });
     const front = await idleShare(home);
+    // No input since the window was shown: past the page's idle time now.
+    const frontIdle = await idleShare(home, idleAfterMs - measureMs);
 
     // Another program's window, a still page, takes the focus and covers part of this one.
     cover = launchApp({
@@ -75,7 +79,7 @@ async function measureBuild(screen: VirtualDisplay, build: string) {
 
     await run("xdotool", ["windowminimize", "--sync", id], { env: { DISPLAY: screen.display } });
     const minimized = await idleShare(home);
-    return { front, behind, minimized };
+    return { front, frontIdle, behind, minimized };
   } finally {
     await cover?.stop();
     await app.stop();
@@ -88,12 +92,14 @@ const percent = (share: number) => `${(share * 100).toFixed(1)} %`.padStart(8);
 
 const screen = await startVirtualDisplay();
 try {
-  console.log(`Idle processor time of one core over ${measureMs / 1000} s (targets: 10 % / 1 %)`);
-  console.log("build                                 in front   behind  minimized");
+  console.log(
+    `Idle processor time of one core over ${measureMs / 1000} s (targets: in front once idle 5 %, behind 1 %)`,
+  );
+  console.log("build                                 in front  front idle   behind  minimized");
   for (const build of builds) {
     const figures = await measureBuild(screen, build);
     console.log(
-      `${build.padEnd(36).slice(-36)} ${percent(figures.front)} ${percent(figures.behind)} ${percent(figures.minimized)}`,
+      `${build.padEnd(36).slice(-36)} ${percent(figures.front)}    ${percent(figures.frontIdle)} ${percent(figures.behind)} ${percent(figures.minimized)}`,
     );
   }
 } finally {
