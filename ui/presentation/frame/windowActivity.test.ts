@@ -22,12 +22,27 @@ describe("the page at rest", () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(idle()).toBe(true);
 
-    for (const event of [new KeyboardEvent("keydown"), new Event("pointermove")]) {
+    for (const event of [
+      new KeyboardEvent("keydown"),
+      new MouseEvent("pointermove", { screenX: 10, screenY: 20 }),
+    ]) {
       window.dispatchEvent(event);
       expect(idle()).toBe(false);
       await vi.advanceTimersByTimeAsync(idleAfterMs);
       expect(idle()).toBe(true);
     }
+  });
+
+  it("takes no pointer move for input unless the pointer went somewhere", async () => {
+    const at = (x: number) => new MouseEvent("pointermove", { screenX: x, screenY: 5 });
+    window.dispatchEvent(at(1));
+    await vi.advanceTimersByTimeAsync(idleAfterMs);
+    expect(idle()).toBe(true);
+    // The engine's own move where the pointer rests, after a layout.
+    window.dispatchEvent(at(1));
+    expect(idle()).toBe(true);
+    window.dispatchEvent(at(2));
+    expect(idle()).toBe(false);
   });
 
   it("counts the quiet from the last input, however much came before", async () => {

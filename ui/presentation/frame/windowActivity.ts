@@ -6,8 +6,10 @@ export function windowIsActive(doc: Document = document): boolean {
 /** How long the page goes without pointer or key input before the decorations hold still. */
 export const idleAfterMs = 30_000;
 
-// Input the user gives the page; each one wakes the decorations.
-const inputEvents = ["pointerdown", "pointermove", "keydown", "wheel", "touchstart"] as const;
+// Input the user gives the page; each one wakes the decorations. A pointer move counts only when
+// the pointer went somewhere: the web engine sends moves of its own, where the pointer rests,
+// whenever what lies under it is laid out anew.
+const inputEvents = ["pointerdown", "keydown", "wheel", "touchstart"] as const;
 
 /**
  * Marks the page's root so the endless decorations can hold still when nobody looks: each of their
@@ -47,6 +49,14 @@ export function followWindowActivity(win: Window = window): () => void {
   for (const event of inputEvents) {
     win.addEventListener(event, wake, { capture: true, passive: true });
   }
+  let pointerAt = "";
+  const moved = (event: PointerEvent) => {
+    const at = `${event.screenX},${event.screenY}`;
+    if (at === pointerAt) return;
+    pointerAt = at;
+    wake();
+  };
+  win.addEventListener("pointermove", moved, { capture: true, passive: true });
   // What the page shows changes as its nodes and texts do; the decorations' own frames change
   // neither.
   const changes = new MutationObserver(wake);
@@ -57,6 +67,7 @@ export function followWindowActivity(win: Window = window): () => void {
     for (const event of ["focus", "blur"] as const) win.removeEventListener(event, updateActivity);
     doc.removeEventListener("visibilitychange", updateActivity);
     for (const event of inputEvents) win.removeEventListener(event, wake, { capture: true });
+    win.removeEventListener("pointermove", moved, { capture: true });
     changes.disconnect();
     win.clearTimeout(timer);
   };
