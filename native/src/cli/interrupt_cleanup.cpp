@@ -14,16 +14,15 @@ namespace {
 
 // Only what a signal handler may touch: fixed storage and atomic flags. A slot for each pending
 // file of the workers that may run at once.
-constexpr int kSlots = kMostPendingFiles;
-char g_pending_paths[kSlots][PATH_MAX];
-volatile sig_atomic_t g_pending_used[kSlots] = {};
+char g_pending_paths[kMostPendingFiles][PATH_MAX];
+volatile sig_atomic_t g_pending_used[kMostPendingFiles] = {};
 termios g_terminal_settings;
 volatile sig_atomic_t g_terminal_fd = -1;
 // Taking and giving back slots happens outside the handler, from any worker.
 std::mutex g_slots_mutex;
 
 void on_interrupt(int signal_number) {
-  for (int slot = 0; slot < kSlots; ++slot) {
+  for (int slot = 0; slot < kMostPendingFiles; ++slot) {
     if (g_pending_used[slot] != 0) ::unlink(g_pending_paths[slot]);
   }
   if (g_terminal_fd >= 0) ::tcsetattr(g_terminal_fd, TCSAFLUSH, &g_terminal_settings);
@@ -53,7 +52,7 @@ RemovedOnInterrupt::RemovedOnInterrupt(const std::filesystem::path& path) {
   const std::string& text = path.native();
   if (text.empty() || text.size() >= PATH_MAX) return;
   const std::lock_guard lock(g_slots_mutex);
-  for (int slot = 0; slot < kSlots; ++slot) {
+  for (int slot = 0; slot < kMostPendingFiles; ++slot) {
     if (g_pending_used[slot] != 0) continue;
     // Marked used only once the path is whole, so the handler never reads half of one.
     std::memcpy(g_pending_paths[slot], text.c_str(), text.size() + 1);
