@@ -22,6 +22,7 @@
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "files/content_type_guess.h"
+#include "files/folder_archive.h"
 #include "files/terminal_text.h"
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
@@ -79,34 +80,59 @@ class PrefixedSource : public ByteSource {
   ByteSource& rest_;
 };
 
-// A file to seal, checked before a password is asked or anything is written: open, no larger than
-// one container holds, and its container's place known.
+// A file or a folder to seal, checked before a password is asked or anything is written: open
+// or listed, no larger than one container holds, and its container's place known.
 struct Sealing {
   std::unique_ptr<InputFile> file;
+  std::unique_ptr<FolderArchive> folder;
   ContainerMetadata metadata;
   Destination destination;
 };
 
+// The path without the slashes a shell's completion leaves at the end of a folder.
+fs::path without_trailing_slashes(const std::string& input) {
+  const std::size_t end = input.find_last_not_of('/');
+  return end == std::string::npos ? fs::path(input) : fs::path(input.substr(0, end + 1));
+}
+
 Sealing prepare_sealing(const std::string& input, const CommandOptions& options) {
-  const fs::path path(input);
+  fs::path path(input);
   // Standard input has no name of its own: --name gives the one stored, as it may for a file.
   if (input == "-" && !options.name) {
     throw UsageError("Standard input has no name to store: give one with --name NAME.");
+  }
+  const bool is_folder = input != "-" && fs::is_directory(path);
+  if (is_folder) {
+    path = without_trailing_slashes(input);
+    // "." and ".." name the folder they stand for, and its container goes beside it.
+    if (path.filename() == "." || path.filename() == "..") path = fs::canonical(path);
   }
   const std::string name = options.name.value_or(path.filename().string());
   if (name.empty() || name.find('/') != std::string::npos) {
     throw UsageError("Give the file to encrypt by its name, or --name a plain file name.");
   }
-  auto file = std::make_unique<InputFile>(input);
-  ContainerMetadata metadata{name, guess_content_type(name)};
-  refuse_if_too_large(metadata, file->size());
-  Destination destination = resolve_destination(
+  Sealing sealing;
+  std::uint64_t size = 0;
+  if (is_folder) {
+    sealing.folder = std::make_unique<FolderArchive>(path, name);
+    sealing.metadata = folder_container_metadata(name);
+    size = sealing.folder->size_bound();
+  } else {
+    sealing.file = std::make_unique<InputFile>(input);
+    sealing.metadata = {name, guess_content_type(name)};
+    size = sealing.file->size();
+  }
+  refuse_if_too_large(sealing.metadata, size);
+  sealing.destination = resolve_destination(
       options.out, input != "-" && path.has_parent_path() ? path.parent_path() : fs::path("."),
       name + ".hcipher");
-  if (destination.to_stdout && ::isatty(STDOUT_FILENO) == 1) {
+  if (sealing.destination.to_stdout && ::isatty(STDOUT_FILENO) == 1) {
     throw std::runtime_error("A container is binary; redirect standard output to a file.");
   }
-  return {std::move(file), std::move(metadata), std::move(destination)};
+  if (sealing.folder) {
+    for (const std::string& entry : sealing.folder->left_out()) tell(left_out_notice(entry));
+  }
+  return sealing;
 }
 
 // How a command follows the bytes it reads: a progress line of its own, or a board's.
@@ -129,14 +155,19 @@ Report wrote(const std::optional<fs::path>& path) {
 
 // Seals it, and says where the container was published; nothing when it went to standard output.
 Report seal_one(const Sealing& job, const std::string& password, const Follow& follow) {
-  FdSource source(job.file->fd());
   FdSink standard_output(STDOUT_FILENO);
   std::optional<PendingFile> pending;
   if (!job.destination.to_stdout) pending.emplace(job.destination.folder);
   const RemovedOnInterrupt hidden(pending ? pending->hidden_path() : fs::path());
   if (pending) report_staging(*pending, job.destination.folder);
   ByteSink& out = pending ? static_cast<ByteSink&>(*pending) : standard_output;
-  {
+  if (job.folder) {
+    // The archive is sealed as libarchive writes it, so it is never anywhere whole.
+    ContainerSealer sealer(job.metadata, password, out);
+    job.folder->write_to(sealer);
+    sealer.finish();
+  } else {
+    FdSource source(job.file->fd());
     // The progress line goes before the flush and the report.
     const std::unique_ptr<ByteSource> followed = follow(source, job.file->size());
     seal_container(*followed, job.metadata, password, out);
@@ -162,9 +193,27 @@ Opening prepare_opening(const std::string& input, const CommandOptions& options)
   return {input, std::move(file), std::move(header), resolve_destination(options.out, ".", "")};
 }
 
+// Restores a folder's container as that folder: built inside a private pending folder while the
+// container streams, and given its name only once read() has ended, the tag verified.
+Report restore_folder(const Opening& job, ContainerOpening& opening, const StoredMetadata& ahead) {
+  PendingFolder pending(job.destination.folder);
+  restore_folder_archive(opening, pending.make_folder());
+  const std::string& name =
+      job.destination.name.empty() ? restored_folder_name(ahead) : job.destination.name;
+  return wrote(pending.publish(name));
+}
+
 Report open_one(const Opening& job, const std::string& password, const Follow& follow) {
   FdSource source(job.file->fd());
   PrefixedSource whole(job.header, source);
+  const std::unique_ptr<ByteSource> followed = follow(whole, job.file->size());
+  ContainerOpening opening(*followed, password);
+  // Only where the content goes depends on the metadata read ahead; a folder's archive goes to
+  // standard output as it is.
+  if (const auto ahead = opening.metadata_ahead();
+      ahead && holds_folder_archive(*ahead) && !job.destination.to_stdout) {
+    return restore_folder(job, opening, *ahead);
+  }
   // Nothing reaches the destination before the tag has verified: the content waits in a private
   // file in the destination folder, or in the temporary folder when it goes to standard output,
   // and only then takes its name or is copied out.
@@ -172,10 +221,7 @@ Report open_one(const Opening& job, const std::string& password, const Follow& f
                                                   : PendingFile(job.destination.folder);
   const RemovedOnInterrupt hidden(pending.hidden_path());
   if (!job.destination.to_stdout) report_staging(pending, job.destination.folder);
-  const StoredMetadata metadata = [&] {
-    const std::unique_ptr<ByteSource> followed = follow(whole, job.file->size());
-    return open_container(*followed, password, pending);
-  }();
+  const StoredMetadata metadata = opening.copy_to(pending);
   if (job.destination.to_stdout) {
     FdSink standard_output(STDOUT_FILENO);
     pending.copy_to(standard_output);
@@ -291,6 +337,13 @@ void encrypt_files(const std::vector<std::string>& inputs, const CommandOptions&
 }
 
 void decrypt_files(const std::vector<std::string>& inputs, const CommandOptions& options) {
+  // A restore that was killed left its private folder behind, under a hidden name: swept before
+  // new work, unless a living one holds it.
+  if (options.out != "-") {
+    const fs::path folder = resolve_destination(options.out, ".", "").folder;
+    if (fs::is_directory(folder)) remove_stale_pending(folder);
+    for (const fs::path& staging : staging_folders()) remove_stale_pending(staging);
+  }
   run_files(inputs, options, prepare_opening, open_one, PassphraseUse::decrypt, "decrypted");
 }
 

@@ -77,6 +77,14 @@ std::string plain_file_name(std::string_view suggested) {
   return numbered_file_name(name, 0);
 }
 
+bool keeps_its_characters(std::string_view part) {
+  if (utf8_with_replacement(part) != part) return false;
+  for (std::size_t pos = 0; pos < part.size();) {
+    if (needs_replacing(next_code_point(part, pos))) return false;
+  }
+  return true;
+}
+
 std::string numbered_file_name(std::string_view name, unsigned counter) {
   const std::size_t first_dot = std::min(name.find('.'), name.size());
   const std::string number = counter == 0 ? "" : " (" + std::to_string(counter) + ")";

@@ -14,6 +14,10 @@ namespace hc {
 // what the file system accepts.
 std::string plain_file_name(std::string_view suggested);
 
+// Whether `part` is well-formed UTF-8 with none of the characters plain_file_name replaces: a
+// name part that shows as what it is, so a folder restored from an archive may keep it as it is.
+bool keeps_its_characters(std::string_view part);
+
 // `name` itself for counter 0; otherwise the part before the first "." (the stem), " (counter)",
 // and the rest from that dot on: "report.pdf.hcipher" -> "report (1).pdf.hcipher". A result over
 // 255 bytes keeps its extensions (the short dotted parts at the end, such as ".pdf.hcipher") and

@@ -189,20 +189,8 @@ auto in_staging_folder(Make make) -> decltype(make(fs::path())) {
   throw std::system_error(last, "no folder can keep the pending file private");
 }
 
-// The mode a file created now would get: 0666 less the umask, read without changing it, since
-// another thread may be creating files meanwhile.
-mode_t new_file_mode() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("Umask:")) {
-      return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-  }
-  // Without /proc the umask can only be read by setting it.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// The mode a file created now would get: 0666 less the umask.
+mode_t new_file_mode() { return 0666 & ~creation_mask(); }
 
 }  // namespace
 
@@ -390,7 +378,21 @@ PendingFolder::PendingFolder(const fs::path& folder) : PendingFolder(folder, fal
   file_ = staged_->file_;
 }
 
+int PendingFolder::make_folder() {
+  if (staged_) {
+    errno = EXDEV;
+    fail("cannot build a folder privately in", folder_);
+  }
+  if (made_folder_fd_ >= 0) return made_folder_fd_;
+  if (::mkdirat(private_fd_, kFolderFileName, 0700) != 0) fail("cannot create", file_);
+  made_folder_fd_ =
+      ::openat(private_fd_, kFolderFileName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (made_folder_fd_ < 0) fail("cannot open the folder", file_);
+  return made_folder_fd_;
+}
+
 PendingFolder::~PendingFolder() {
+  if (made_folder_fd_ >= 0) ::close(made_folder_fd_);
   if (!published_ && !name_.empty()) remove_tree_at(folder_fd_, name_.c_str());
   if (private_fd_ >= 0) ::close(private_fd_);
   ::close(folder_fd_);
@@ -402,7 +404,9 @@ fs::path PendingFolder::publish(std::string_view suggested) {
       ::openat(holder, kFolderFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0) fail("cannot open", file_);
-  if (!S_ISREG(status.st_mode)) {
+  const bool made_folder = made_folder_fd_ >= 0 && S_ISDIR(status.st_mode) &&
+                           names_file(holder, kFolderFileName, made_folder_fd_);
+  if (!S_ISREG(status.st_mode) && !made_folder) {
     errno = EINVAL;
     fail("not a regular file:", file_);
   }
@@ -415,13 +419,27 @@ fs::path PendingFolder::publish(std::string_view suggested) {
     staged_.reset();
     return published;
   }
-  if (::fsync(file.get()) != 0) fail("cannot write", file_);
+  // A folder's files are flushed all at once, with their file system.
+  if ((made_folder ? ::syncfs(file.get()) : ::fsync(file.get())) != 0) fail("cannot write", file_);
   fs::path published = first_free(folder_, suggested, [&](const std::string& name) {
     return move_if_free(private_fd_, kFolderFileName, folder_fd_, name, folder_ / name);
   });
   published_ = true;
   remove_tree_at(folder_fd_, name_.c_str());
   return published;
+}
+
+mode_t creation_mask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:")) {
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8)) & 0777;
+    }
+  }
+  // Without /proc the umask can only be read by setting it.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 void remove_stale_pending(const fs::path& folder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -101,12 +103,17 @@ class PendingFolder {
   PendingFolder(const PendingFolder&) = delete;
   PendingFolder& operator=(const PendingFolder&) = delete;
   const std::filesystem::path& file() const { return file_; }  // where the writer writes
+  // Makes file() a folder, private as the one around it, for a writer that fills it through the
+  // returned descriptor (held by this object) rather than by path. Not where the private folder
+  // is staged: a whole folder is never copied out of a staging folder. Throws std::system_error.
+  int make_folder();
   // Whether `folder` could not keep the private folder private, so that it is in a staging
   // folder and the published file will be readable by other users there.
   bool staged() const { return staged_ != nullptr; }
   // Moves file() out to the first free numbered form of plain_file_name(suggested) in the
   // folder (renameat2 RENAME_NOREPLACE from the held folder descriptor, never replacing
-  // anything; the file must be a regular file, not a link), or copies it there when staged,
+  // anything; the file must be a regular file, not a link, or the folder make_folder made, whose
+  // file system is flushed first), or copies it there when staged,
   // removes the private folder, and returns the published path. Throws std::system_error; then
   // nothing is published.
   std::filesystem::path publish(std::string_view suggested);
@@ -119,6 +126,7 @@ class PendingFolder {
   std::string name_;
   int folder_fd_ = -1;
   int private_fd_ = -1;
+  int made_folder_fd_ = -1;
   bool published_ = false;
   std::unique_ptr<PendingFolder> staged_;
 };
@@ -127,6 +135,10 @@ class PendingFolder {
 // there that no living writer holds locked (try flock LOCK_EX|LOCK_NB on an O_NOFOLLOW open).
 // Never follows links; ignores what it cannot remove.
 void remove_stale_pending(const std::filesystem::path& folder);
+
+// The permission bits a new file or folder does not get: the process's umask, read without
+// changing it, since another thread may be creating files meanwhile.
+mode_t creation_mask();
 
 // Where content waits while its destination cannot keep it private, in the order tried: a
 // "harbor-cipher" folder, 0700, in $XDG_RUNTIME_DIR, else in the user's cache folder

@@ -2,8 +2,6 @@
 #include "harbor/container_reader.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "harbor/container_format.h"
 #include "harbor/engine_error.h"
@@ -12,42 +10,6 @@ namespace hc {
 namespace {
 
 [[noreturn]] void fail(const EngineFailure& failure) { throw EngineError(failure); }
-
-// Splits the opened inner plaintext as it streams past: length, metadata, then file content.
-class InnerPlaintext {
- public:
-  explicit InnerPlaintext(ByteSink& content) : content_(content) {}
-
-  void take(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && seen_ < kMetadataLengthBytes) {
-      length_ = (length_ << 8) | bytes.front();
-      bytes = bytes.subspan(1);
-      ++seen_;
-    }
-    seen_ += bytes.size();
-    if (bytes.empty() || length_ > kMaxMetadataLength) return;
-    const std::size_t missing = length_ - metadata_.size();
-    const std::size_t to_metadata = std::min(missing, bytes.size());
-    metadata_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(to_metadata));
-    if (to_metadata < bytes.size()) content_.write(bytes.subspan(to_metadata));
-  }
-
-  // Called once the tag has verified.
-  StoredMetadata finish() const {
-    if (seen_ < kMetadataLengthBytes || kMetadataLengthBytes + length_ > seen_)
-      fail(failures::kContainerOpenFailed);
-    if (length_ > kMaxMetadataLength) fail(failures::kMetadataTooLarge);
-    auto metadata = decode_container_metadata(metadata_);
-    if (!metadata) fail(failures::kContainerOpenFailed);
-    return *std::move(metadata);
-  }
-
- private:
-  ByteSink& content_;
-  std::uint64_t seen_ = 0;
-  std::uint64_t length_ = 0;
-  std::string metadata_;
-};
 
 }  // namespace
 
@@ -60,31 +22,100 @@ void check_container_header(std::span<const std::uint8_t> header) {
   }
 }
 
-StoredMetadata open_container(ByteSource& in, std::string_view password, ByteSink& content) {
-  std::vector<std::uint8_t> buffer(kChunkSize + kTagLength);
+ContainerOpening::ContainerOpening(ByteSource& in, std::string_view password)
+    : in_(in), buffer_(kChunkSize + kTagLength) {
   check_container_header(
-      std::span(buffer).first(read_fully(in, std::span(buffer).first(kHeaderLength))));
-  const AesKey key(password, std::span(buffer).subspan(kSaltOffset, kSaltLength));
-  auto gcm = GcmStream::start(GcmStream::Direction::open, key,
-                              std::span(buffer).subspan(kIvOffset, kIvLength));
+      std::span(buffer_).first(read_fully(in, std::span(buffer_).first(kHeaderLength))));
+  const AesKey key(password, std::span(buffer_).subspan(kSaltOffset, kSaltLength));
+  gcm_ = GcmStream::start(GcmStream::Direction::open, key,
+                          std::span(buffer_).subspan(kIvOffset, kIvLength));
+}
 
-  // The last 16 bytes read so far may be the tag, so they are always held back.
-  InnerPlaintext inner(content);
-  std::size_t held = 0;
-  while (const std::size_t got = read_fully(in, std::span(buffer).subspan(held))) {
-    held += got;
-    if (held <= kTagLength) continue;
-    const std::span<std::uint8_t> ready(buffer.data(), held - kTagLength);
-    gcm->update(ready, ready.data());
-    inner.take(ready);
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(ready.size()),
-              buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
-    held = kTagLength;
+// Opens the next piece into the start of the buffer; false at the end, once the tag verified.
+// The last 16 bytes read so far may be the tag, so they are always held back.
+bool ContainerOpening::fill() {
+  if (verified_) return false;
+  std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(ready_),
+            buffer_.begin() + static_cast<std::ptrdiff_t>(held_), buffer_.begin());
+  held_ -= ready_;
+  ready_ = taken_ = 0;
+  while (const std::size_t got = read_fully(in_, std::span(buffer_).subspan(held_))) {
+    held_ += got;
+    if (held_ <= kTagLength) continue;
+    ready_ = held_ - kTagLength;
+    gcm_->update(std::span(buffer_).first(ready_), buffer_.data());
+    seen_ += ready_;
+    return true;
   }
-  if (held < kTagLength || !gcm->finish_open(std::span(buffer).first<kTagLength>())) {
+  if (held_ < kTagLength || !gcm_->finish_open(std::span(buffer_).first<kTagLength>())) {
     fail(failures::kContainerOpenFailed);
   }
-  return inner.finish();
+  verified_ = true;
+  return false;
+}
+
+// Takes the metadata's length and the metadata (up to the most a reader holds) from the opened
+// bytes; beyond that limit, everything is passed over until the end.
+void ContainerOpening::read_metadata() {
+  const auto metadata_end = [&] { return kMetadataLengthBytes + length_; };
+  std::uint64_t at = seen_ - (ready_ - taken_);  // inner offset of the next byte not taken
+  while (at < kMetadataLengthBytes || at < metadata_end() || length_ > kMaxMetadataLength) {
+    if (taken_ == ready_ && !fill()) return;
+    at = seen_ - (ready_ - taken_);
+    while (taken_ < ready_ && at < kMetadataLengthBytes) {
+      length_ = (length_ << 8) | buffer_[taken_++];
+      ++at;
+    }
+    if (length_ > kMaxMetadataLength) {
+      taken_ = ready_;
+      continue;
+    }
+    const std::size_t to_metadata =
+        static_cast<std::size_t>(std::min<std::uint64_t>(metadata_end() - at, ready_ - taken_));
+    if (at >= kMetadataLengthBytes) {
+      metadata_.append(buffer_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                       buffer_.begin() + static_cast<std::ptrdiff_t>(taken_ + to_metadata));
+      taken_ += to_metadata;
+      at += to_metadata;
+    }
+  }
+}
+
+std::optional<StoredMetadata> ContainerOpening::metadata_ahead() {
+  read_metadata();
+  if (metadata_.size() != length_) return std::nullopt;
+  return decode_container_metadata(metadata_);
+}
+
+std::size_t ContainerOpening::read(std::span<std::uint8_t> buffer) {
+  read_metadata();
+  if (taken_ == ready_ && !fill()) {
+    metadata();  // throws for a cut inner plaintext or metadata that cannot be read
+    return 0;
+  }
+  const std::size_t n = std::min(buffer.size(), ready_ - taken_);
+  std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(taken_), n, buffer.begin());
+  taken_ += n;
+  return n;
+}
+
+StoredMetadata ContainerOpening::metadata() const {
+  if (seen_ < kMetadataLengthBytes || kMetadataLengthBytes + length_ > seen_)
+    fail(failures::kContainerOpenFailed);
+  if (length_ > kMaxMetadataLength) fail(failures::kMetadataTooLarge);
+  auto metadata = decode_container_metadata(metadata_);
+  if (!metadata) fail(failures::kContainerOpenFailed);
+  return *std::move(metadata);
+}
+
+StoredMetadata ContainerOpening::copy_to(ByteSink& content) {
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  while (const std::size_t got = read(buffer)) content.write(std::span(buffer).first(got));
+  return metadata();
+}
+
+StoredMetadata open_container(ByteSource& in, std::string_view password, ByteSink& content) {
+  return ContainerOpening(in, password).copy_to(content);
 }
 
 }  // namespace hc

@@ -1,7 +1,6 @@
 #include "harbor/container_writer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "harbor/container_format.h"
 #include "harbor/engine_error.h"
@@ -17,8 +16,9 @@ void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size) 
   if (!fits_in_container(metadata, size)) throw EngineError(failures::kTooLarge);
 }
 
-void seal_container(ByteSource& content, const ContainerMetadata& metadata,
-                    std::string_view password, ByteSink& out) {
+ContainerSealer::ContainerSealer(const ContainerMetadata& metadata, std::string_view password,
+                                 ByteSink& out)
+    : out_(out) {
   const std::string encoded = encode_container_metadata(metadata);
   std::vector<std::uint8_t> header(kHeaderLength);
   std::copy(kSignature.begin(), kSignature.end(), header.begin());
@@ -28,27 +28,42 @@ void seal_container(ByteSource& content, const ContainerMetadata& metadata,
   random_fill(salt);
   random_fill(iv);
   const AesKey key(password, salt);
-  auto gcm = GcmStream::start(GcmStream::Direction::seal, key, iv);
-  out.write(header);
+  gcm_ = GcmStream::start(GcmStream::Direction::seal, key, iv);
+  out_.write(header);
 
-  std::vector<std::uint8_t> buffer(kMetadataLengthBytes + encoded.size());
+  buffer_.resize(kMetadataLengthBytes + encoded.size());
   const auto length = static_cast<std::uint32_t>(encoded.size());
   for (std::size_t i = 0; i < kMetadataLengthBytes; ++i)
-    buffer[i] = (length >> (24 - 8 * i)) & 0xFF;
-  std::copy(encoded.begin(), encoded.end(), buffer.begin() + kMetadataLengthBytes);
-  std::uint64_t sealed = buffer.size();
-  gcm->update(buffer, buffer.data());
-  out.write(buffer);
+    buffer_[i] = (length >> (24 - 8 * i)) & 0xFF;
+  std::copy(encoded.begin(), encoded.end(), buffer_.begin() + kMetadataLengthBytes);
+  sealed_ = buffer_.size();
+  gcm_->update(buffer_, buffer_.data());
+  out_.write(buffer_);
+  buffer_.resize(kChunkSize);
+}
 
-  buffer.resize(kChunkSize);
-  while (const std::size_t got = read_fully(content, buffer)) {
-    sealed += got;
-    if (sealed > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
-    const std::span<std::uint8_t> piece(buffer.data(), got);
-    gcm->update(piece, piece.data());
-    out.write(piece);
+void ContainerSealer::write(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), buffer_.size());
+    sealed_ += take;
+    if (sealed_ > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
+    const std::span<std::uint8_t> piece(buffer_.data(), take);
+    gcm_->update(bytes.first(take), piece.data());
+    out_.write(piece);
+    bytes = bytes.subspan(take);
   }
-  out.write(gcm->finish_seal());
+}
+
+void ContainerSealer::finish() { out_.write(gcm_->finish_seal()); }
+
+void seal_container(ByteSource& content, const ContainerMetadata& metadata,
+                    std::string_view password, ByteSink& out) {
+  ContainerSealer sealer(metadata, password, out);
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  while (const std::size_t got = read_fully(content, buffer)) {
+    sealer.write(std::span(buffer).first(got));
+  }
+  sealer.finish();
 }
 
 }  // namespace hc

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "harbor/byte_stream.h"
+#include "harbor/cipher_profile.h"
 #include "harbor/container_metadata.h"
 
 namespace hc {
@@ -16,9 +19,25 @@ bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size);
 // refused before any work starts.
 void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size);
 
+// A container written as its content is handed over, for a producer that pushes its bytes (an
+// archive writer): the header and the sealed metadata at once, each piece sealed as it comes,
+// the tag on finish(). A new salt and IV every time. Throws EngineError when the content grows
+// beyond what one container holds.
+class ContainerSealer : public ByteSink {
+ public:
+  ContainerSealer(const ContainerMetadata& metadata, std::string_view password, ByteSink& out);
+  void write(std::span<const std::uint8_t> bytes) override;
+  // Writes the tag; nothing may be written after it.
+  void finish();
+
+ private:
+  ByteSink& out_;
+  std::optional<GcmStream> gcm_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t sealed_ = 0;
+};
+
 // Streams a container of `content`: header, the sealed inner plaintext piece by piece, the tag.
-// A new salt and IV every time. Throws EngineError when the content grows beyond what one
-// container holds.
 void seal_container(ByteSource& content, const ContainerMetadata& metadata,
                     std::string_view password, ByteSink& out);
 

@@ -1,0 +1,525 @@
+#include "files/folder_archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "files/download_naming.h"
+#include "files/pending_save.h"
+#include "harbor/container_format.h"
+#include "harbor/fd_stream.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FolderArchiveError::Kind;
+
+struct FailureText {
+  Kind kind;
+  std::string_view name;
+  std::string_view before;  // the entry goes between these two
+  std::string_view after;
+};
+
+// Every folder failure's kind and message, written once.
+constexpr std::array kFailureTexts{
+    FailureText{Kind::unreadable, "unreadable-entry", "",
+                " cannot be read, so the folder was not sealed"},
+    FailureText{Kind::changed, "changed-entry", "",
+                " changed while it was read, so the folder was not sealed."},
+    FailureText{Kind::refused_entry, "refused-entry", "The folder's archive holds ",
+                ", which a restored folder may not hold, so nothing was restored"},
+    FailureText{Kind::damaged_archive, "damaged-archive", "The folder's archive is damaged",
+                ", so nothing was restored"},
+    FailureText{Kind::too_many_entries, "too-many-entries", "The folder's archive holds more than ",
+                " entries, so nothing was restored."},
+};
+
+const FailureText& text_of(Kind kind) {
+  return *std::ranges::find(kFailureTexts, kind, &FailureText::kind);
+}
+
+std::string failure_message(Kind kind, std::string_view entry, std::string_view detail) {
+  const FailureText& text = text_of(kind);
+  std::string message = std::string(text.before) + std::string(entry) + std::string(text.after);
+  if (!detail.empty()) message += ": " + std::string(detail);
+  if (message.back() != '.') message += '.';
+  return message;
+}
+
+[[noreturn]] void fail(Kind kind, std::string_view entry, std::string_view detail = {}) {
+  throw FolderArchiveError(kind, entry, detail);
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// An archive handle of libarchive's, freed when it goes.
+struct ArchiveFree {
+  void operator()(archive* handle) const { archive_free(handle); }
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
+using EntryPtr = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
+
+// A callback's exception cannot cross libarchive's C code: it is kept here and thrown again once
+// libarchive has returned its failure.
+struct Callback {
+  std::exception_ptr thrown;
+  void rethrow() const {
+    if (thrown) std::rethrow_exception(thrown);
+  }
+};
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool unchanged(const struct stat& a, const struct stat& b) {
+  return same_file(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// libarchive reads and writes names in the thread's locale: UTF-8 while this lives, so that
+// names go into the pax headers as the UTF-8 that tar reads in any locale (one that is not UTF-8
+// goes as its bytes), whatever locale the program runs in.
+class Utf8Names {
+ public:
+  Utf8Names() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+    if (utf8_ != nullptr) previous_ = ::uselocale(utf8_);
+  }
+  ~Utf8Names() {
+    if (utf8_ == nullptr) return;
+    ::uselocale(previous_);
+    ::freelocale(utf8_);
+  }
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t previous_ = nullptr;
+};
+
+constexpr std::uint64_t kBlock = 512;
+
+std::uint64_t whole_blocks(std::uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; }
+
+}  // namespace
+
+FolderArchiveError::FolderArchiveError(Kind kind, std::string_view entry, std::string_view detail)
+    : std::runtime_error(failure_message(kind, entry, detail)), kind_(kind) {}
+
+std::string_view FolderArchiveError::kind_name() const { return text_of(kind_).name; }
+
+std::string left_out_notice(std::string_view entry) {
+  return "Left out " + std::string(entry) + ": only files and folders are sealed.";
+}
+
+ContainerMetadata folder_container_metadata(std::string_view folder_name) {
+  return {std::string(folder_name) + ".tar", "application/x-tar",
+          std::string(kFolderArchiveMarker)};
+}
+
+std::string restored_folder_name(const StoredMetadata& metadata) {
+  std::string name = metadata.name.value_or("");
+  if (name.ends_with(".tar") && name.size() > 4) name.resize(name.size() - 4);
+  return name;
+}
+
+// Sealing.
+
+FolderArchive::FolderArchive(const fs::path& folder, std::string name)
+    : folder_(folder), name_(std::move(name)) {
+  list({});
+}
+
+void FolderArchive::list(const fs::path& relative) {
+  const fs::path here = relative.empty() ? folder_ : folder_ / relative;
+  const std::string shown = relative.empty() ? name_ : name_ + "/" + relative.string();
+  Descriptor dir(::open(here.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | (relative.empty() ? 0 : O_NOFOLLOW)));
+  Entry entry{relative.string(), {}};
+  if (dir.get() < 0 || ::fstat(dir.get(), &entry.status) != 0) {
+    fail(Kind::unreadable, shown, std::strerror(errno));
+  }
+  entries_.push_back(entry);
+  // The listing owns and closes its descriptor, so it gets a copy.
+  const int copy = ::dup(dir.get());
+  DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+  if (listing == nullptr) {
+    if (copy >= 0) ::close(copy);
+    fail(Kind::unreadable, shown, std::strerror(errno));
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* item = ::readdir(listing)) {
+    const std::string_view name = item->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  const int cause = errno;
+  ::closedir(listing);
+  if (cause != 0) fail(Kind::unreadable, shown, std::strerror(cause));
+  // Sorted, so that the same folder always makes the same archive.
+  std::ranges::sort(names);
+  for (const std::string& name : names) {
+    const fs::path path = relative / name;
+    struct stat status {};
+    if (::fstatat(dir.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      fail(Kind::unreadable, name_ + "/" + path.string(), std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+      list(path);
+    } else if (S_ISREG(status.st_mode)) {
+      entries_.push_back({path.string(), status});
+    } else {
+      left_out_.push_back(name_ + "/" + path.string());
+    }
+  }
+}
+
+std::uint64_t FolderArchive::size_bound() const {
+  // Each entry: its header, an extended header for a long or non-ASCII name or a large size
+  // (a block of records and the name again), and its data in whole blocks; then the end blocks
+  // and the last record's padding.
+  constexpr std::uint64_t kRecord = 10240;
+  std::uint64_t bound = 2 * kBlock + kRecord;
+  for (const Entry& entry : entries_) {
+    bound += 3 * kBlock + whole_blocks(name_.size() + 1 + entry.path.size()) +
+             whole_blocks(static_cast<std::uint64_t>(entry.status.st_size));
+  }
+  return bound;
+}
+
+void FolderArchive::write_to(ByteSink& sink) const {
+  const Utf8Names names;
+  Callback callback;
+  struct Context {
+    ByteSink& sink;
+    Callback& callback;
+  } context{sink, callback};
+  const auto write = [](archive*, void* data, const void* buffer, size_t length) -> la_ssize_t {
+    auto& [out, call] = *static_cast<Context*>(data);
+    try {
+      out.write(std::span(static_cast<const std::uint8_t*>(buffer), length));
+      return static_cast<la_ssize_t>(length);
+    } catch (...) {
+      call.thrown = std::current_exception();
+      return -1;
+    }
+  };
+  const ArchivePtr writer(archive_write_new());
+  if (archive_write_set_format_pax_restricted(writer.get()) != ARCHIVE_OK ||
+      archive_write_open2(writer.get(), &context, nullptr, write, nullptr, nullptr) != ARCHIVE_OK) {
+    throw std::runtime_error(archive_error_string(writer.get()));
+  }
+  const auto check = [&](int status, const std::string& shown) {
+    if (status >= ARCHIVE_WARN) return;
+    callback.rethrow();
+    fail(Kind::unreadable, shown, archive_error_string(writer.get()));
+  };
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  for (const Entry& entry : entries_) {
+    const bool is_folder = S_ISDIR(entry.status.st_mode);
+    const std::string path =
+        name_ + (entry.path.empty() ? "" : "/" + entry.path) + (is_folder ? "/" : "");
+    const std::string shown = is_folder ? path.substr(0, path.size() - 1) : path;
+    EntryPtr header(archive_entry_new(), archive_entry_free);
+    archive_entry_copy_pathname(header.get(), path.c_str());
+    archive_entry_set_filetype(header.get(), is_folder ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(header.get(), entry.status.st_mode & 0777);
+    archive_entry_set_mtime(header.get(), entry.status.st_mtim.tv_sec,
+                            entry.status.st_mtim.tv_nsec);
+    archive_entry_set_size(header.get(), is_folder ? 0 : entry.status.st_size);
+    if (is_folder) {
+      check(archive_write_header(writer.get(), header.get()), shown);
+      continue;
+    }
+    // The very file listed, not whatever a link put in its place meanwhile.
+    const Descriptor file(::open((folder_ / entry.path).c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    struct stat before {};
+    if (file.get() < 0 || ::fstat(file.get(), &before) != 0) {
+      fail(Kind::unreadable, shown, std::strerror(errno));
+    }
+    if (!unchanged(before, entry.status)) fail(Kind::changed, shown);
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    check(archive_write_header(writer.get(), header.get()), shown);
+    FdSource source(file.get());
+    std::uint64_t read = 0;
+    try {
+      while (const std::size_t got = read_fully(source, buffer)) {
+        read += got;
+        if (read > static_cast<std::uint64_t>(entry.status.st_size)) fail(Kind::changed, shown);
+        const la_ssize_t put = archive_write_data(writer.get(), buffer.data(), got);
+        if (put < 0) check(ARCHIVE_FATAL, shown);
+      }
+    } catch (const std::system_error& error) {
+      fail(Kind::unreadable, shown, error.code().message());
+    }
+    struct stat after {};
+    if (::fstat(file.get(), &after) != 0 || !unchanged(after, entry.status) ||
+        read != static_cast<std::uint64_t>(entry.status.st_size)) {
+      fail(Kind::changed, shown);
+    }
+  }
+  if (archive_write_close(writer.get()) != ARCHIVE_OK) {
+    callback.rethrow();
+    throw std::runtime_error(archive_error_string(writer.get()));
+  }
+}
+
+// Restoring.
+
+namespace {
+
+// The longest path a restored entry may have, and the longest name part.
+constexpr std::size_t kMostPathBytes = PATH_MAX - 1;
+constexpr std::size_t kMostNameBytes = NAME_MAX;
+
+// A folder made by the restore, whose mode and time are set once everything in it is written
+// (a folder without write permission could not be filled).
+struct MadeFolder {
+  std::string path;  // relative to the restored folder; empty for the folder itself
+  mode_t mode;
+  timespec mtime;
+  bool from_entry;
+};
+
+class Restore {
+ public:
+  Restore(int root, const RestoreLimits& limits)
+      : root_(root), limits_(limits), kept_bits_(0777 & ~creation_mask()) {
+    remember({"", 0777, {}, false});
+  }
+
+  Callback callback;
+
+  [[noreturn]] void throw_damaged(archive* reader) const {
+    callback.rethrow();
+    const char* why = archive_error_string(reader);
+    fail(Kind::damaged_archive, {}, why != nullptr ? why : "");
+  }
+
+  void entry(archive* reader, archive_entry* header) {
+    if (++count_ > limits_.entries) fail(Kind::too_many_entries, std::to_string(limits_.entries));
+    const char* utf8 = archive_entry_pathname_utf8(header);
+    const char* raw = utf8 != nullptr ? utf8 : archive_entry_pathname(header);
+    const std::string path = raw != nullptr ? raw : "";
+    const std::string shown = "\"" + path + "\"";
+    const std::vector<std::string> parts = split(path, shown);
+    if (archive_entry_hardlink(header) != nullptr)
+      fail(Kind::refused_entry, "a hard link " + shown);
+    const mode_t type = archive_entry_filetype(header);
+    if (type == AE_IFLNK) fail(Kind::refused_entry, "a symbolic link " + shown);
+    if (type != AE_IFREG && type != AE_IFDIR) fail(Kind::refused_entry, "a special file " + shown);
+    const mode_t mode = archive_entry_perm(header) & kept_bits_;
+    const timespec mtime{archive_entry_mtime(header),
+                         static_cast<long>(archive_entry_mtime_nsec(header))};
+    const std::string relative = join(parts, 1, parts.size());
+    if (type == AE_IFDIR) {
+      folder(parts, relative, mode, mtime, shown);
+    } else {
+      if (parts.size() < 2) fail(Kind::refused_entry, "a file in place of the folder " + shown);
+      file(reader, parts, mode, mtime, shown);
+    }
+  }
+
+  // Gives each folder made its mode and time, the deepest first.
+  void finish() {
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+      const Descriptor folder(made->path.empty()
+                                  ? ::dup(root_)
+                                  : ::openat(root_, made->path.c_str(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (folder.get() < 0) fail(Kind::damaged_archive, {}, std::strerror(errno));
+      ::fchmod(folder.get(), made->mode & kept_bits_);
+      if (made->from_entry) {
+        const std::array times{timespec{0, UTIME_OMIT}, made->mtime};
+        ::futimens(folder.get(), times.data());
+      }
+    }
+  }
+
+ private:
+  static std::string join(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
+    std::string joined;
+    for (std::size_t i = from; i < to; ++i) joined += (joined.empty() ? "" : "/") + parts[i];
+    return joined;
+  }
+
+  // The path's parts without empty and "." ones; the first must be the archive's one top folder.
+  std::vector<std::string> split(const std::string& path, const std::string& shown) {
+    if (path.empty()) fail(Kind::refused_entry, "an entry without a name");
+    if (path.front() == '/') fail(Kind::refused_entry, "an absolute path " + shown);
+    if (path.size() > kMostPathBytes) fail(Kind::refused_entry, "too long a path " + shown);
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= path.size();) {
+      const std::size_t end = std::min(path.find('/', at), path.size());
+      const std::string part = path.substr(at, end - at);
+      at = end + 1;
+      if (part.empty() || part == ".") continue;
+      if (part == "..") fail(Kind::refused_entry, "a path out of the folder " + shown);
+      if (part.size() > kMostNameBytes) fail(Kind::refused_entry, "too long a name " + shown);
+      if (!keeps_its_characters(part)) {
+        fail(Kind::refused_entry, "a name with control or invisible characters " + shown);
+      }
+      parts.push_back(part);
+    }
+    if (parts.empty()) fail(Kind::refused_entry, "an entry without a name " + shown);
+    if (top_.empty()) top_ = parts.front();
+    if (parts.front() != top_) fail(Kind::refused_entry, "a second top folder " + shown);
+    return parts;
+  }
+
+  // Opens the folder that holds the entry, making the folders on the way that are not there yet.
+  int open_parent(const std::vector<std::string>& parts, const std::string& shown) {
+    int at = ::dup(root_);
+    std::string relative;
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+      const Descriptor here(at);
+      relative += (relative.empty() ? "" : "/") + parts[i];
+      if (::mkdirat(here.get(), parts[i].c_str(), 0700) == 0) {
+        remember({relative, 0777, {}, false});
+      } else if (errno != EEXIST) {
+        fail(Kind::refused_entry, shown, std::strerror(errno));
+      }
+      at = ::openat(here.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (at < 0) fail(Kind::refused_entry, "a file where a folder is " + shown);
+    }
+    return at;
+  }
+
+  void folder(const std::vector<std::string>& parts, const std::string& relative, mode_t mode,
+              timespec mtime, const std::string& shown) {
+    const auto earlier = made_index_.find(relative);
+    if (earlier != made_index_.end() && made_[earlier->second].from_entry) {
+      fail(Kind::refused_entry, "the same folder twice " + shown);
+    }
+    if (parts.size() == 1) {
+      made_.front() = {"", mode, mtime, true};
+      return;
+    }
+    const Descriptor parent(open_parent(parts, shown));
+    if (::mkdirat(parent.get(), parts.back().c_str(), 0700) == 0) {
+      remember({relative, mode, mtime, true});
+      return;
+    }
+    struct stat status {};
+    if (errno != EEXIST ||
+        ::fstatat(parent.get(), parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(status.st_mode)) {
+      fail(Kind::refused_entry, "a folder where a file is " + shown);
+    }
+    // Made on the way to an earlier entry: it takes this entry's mode and time.
+    if (earlier == made_index_.end())
+      fail(Kind::refused_entry, "a folder where a file is " + shown);
+    made_[earlier->second] = {relative, mode, mtime, true};
+  }
+
+  void file(archive* reader, const std::vector<std::string>& parts, mode_t mode, timespec mtime,
+            const std::string& shown) {
+    const Descriptor parent(open_parent(parts, shown));
+    const Descriptor out(::openat(parent.get(), parts.back().c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0) {
+      fail(Kind::refused_entry,
+           (errno == EEXIST ? "the same name twice " : "an entry that cannot be made ") + shown);
+    }
+    FdSink sink(out.get());
+    for (;;) {
+      const la_ssize_t got = archive_read_data(reader, buffer_.data(), buffer_.size());
+      if (got == 0) break;
+      if (got < 0) throw_damaged(reader);
+      sink.write(std::span(buffer_).first(static_cast<std::size_t>(got)));
+    }
+    ::fchmod(out.get(), mode);
+    const std::array times{timespec{0, UTIME_OMIT}, mtime};
+    ::futimens(out.get(), times.data());
+  }
+
+ private:
+  void remember(const MadeFolder& made) {
+    made_index_.emplace(made.path, made_.size());
+    made_.push_back(made);
+  }
+
+  int root_;
+  RestoreLimits limits_;
+  mode_t kept_bits_;
+  std::uint64_t count_ = 0;
+  std::string top_;
+  std::vector<MadeFolder> made_;
+  std::unordered_map<std::string, std::size_t> made_index_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kChunkSize);
+};
+
+}  // namespace
+
+void restore_folder_archive(ByteSource& archive_source, int folder_fd,
+                            const RestoreLimits& limits) {
+  const Utf8Names names;
+  Restore restore(folder_fd, limits);
+  struct Context {
+    ByteSource& source;
+    Callback& callback;
+    std::vector<std::uint8_t> buffer;
+  } context{archive_source, restore.callback, std::vector<std::uint8_t>(kChunkSize)};
+  const auto read = [](archive*, void* data, const void** buffer) -> la_ssize_t {
+    auto& [source, call, bytes] = *static_cast<Context*>(data);
+    try {
+      *buffer = bytes.data();
+      return static_cast<la_ssize_t>(source.read(bytes));
+    } catch (...) {
+      call.thrown = std::current_exception();
+      return -1;
+    }
+  };
+  const ArchivePtr reader(archive_read_new());
+  // Only plain tar: no compression, no other format to parse.
+  if (archive_read_support_format_tar(reader.get()) != ARCHIVE_OK ||
+      archive_read_open(reader.get(), &context, nullptr, read, nullptr) != ARCHIVE_OK) {
+    restore.throw_damaged(reader.get());
+  }
+  archive_entry* header = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(reader.get(), &header);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_WARN) restore.throw_damaged(reader.get());
+    restore.entry(reader.get(), header);
+  }
+  restore.finish();
+  // What follows the archive's end is read too, so that the tag around it is checked.
+  std::vector<std::uint8_t>& rest = context.buffer;
+  while (archive_source.read(rest) != 0) {
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harbor/byte_stream.h"
+#include "harbor/container_metadata.h"
+
+namespace hc {
+
+// A whole folder sealed in one container is a POSIX tar (pax) archive of it, made and read with
+// libarchive and streamed, so it is never written to disk nor held whole in memory. Every entry's
+// path starts with the folder's name ("Photos/", "Photos/a.jpg"), as `tar c Photos` writes it,
+// so the archive unpacked by tar makes the folder itself.
+
+// Why a folder could not be sealed or restored: a kind for code to act on, and the message, which
+// names the entry.
+class FolderArchiveError : public std::runtime_error {
+ public:
+  enum class Kind {
+    unreadable,        // sealing: a file or folder that cannot be read
+    changed,           // sealing: a file that changed while it was read
+    refused_entry,     // restoring: an entry that would reach, or be, something other than
+                       // a plain file or folder inside the new folder
+    damaged_archive,   // restoring: not a tar archive, or one cut short
+    too_many_entries,  // restoring: more entries than a restore takes
+  };
+  FolderArchiveError(Kind kind, std::string_view entry, std::string_view detail = {});
+  Kind kind() const { return kind_; }
+  // The kind's name, the same in every program ("refused-entry", ...).
+  std::string_view kind_name() const;
+
+ private:
+  Kind kind_;
+};
+
+// What a left-out entry is said with: only files and folders are sealed.
+std::string left_out_notice(std::string_view entry);
+
+// The metadata of a folder's container: stored as "NAME.tar" of type application/x-tar, so that
+// a reader that knows no folders restores the archive as a file, and marked to restore as a folder.
+ContainerMetadata folder_container_metadata(std::string_view folder_name);
+// The name a folder's container restores its folder under: the stored name less ".tar".
+std::string restored_folder_name(const StoredMetadata& metadata);
+
+// A folder listed for sealing, its files read only when written.
+class FolderArchive {
+ public:
+  // Lists `folder`, whose entries go under `name`. Symbolic links (never followed) and special
+  // files are left out, and named in left_out(). Throws FolderArchiveError (unreadable).
+  FolderArchive(const std::filesystem::path& folder, std::string name);
+  // The entries left out, as paths in the archive.
+  const std::vector<std::string>& left_out() const { return left_out_; }
+  // The most bytes the archive can take, to refuse a folder too large before any work.
+  std::uint64_t size_bound() const;
+  // Streams the archive to `sink`. Each file is read through a descriptor that follows no link and
+  // must be the very file listed, unchanged in size and time from listing to end of reading;
+  // otherwise throws FolderArchiveError (unreadable or changed) naming it.
+  void write_to(ByteSink& sink) const;
+
+ private:
+  struct Entry {
+    std::string path;  // relative to the folder; empty for the folder itself
+    struct stat status;
+  };
+  void list(const std::filesystem::path& relative);
+
+  std::filesystem::path folder_;
+  std::string name_;
+  std::vector<Entry> entries_;
+  std::vector<std::string> left_out_;
+};
+
+// What a restore takes at most.
+struct RestoreLimits {
+  std::uint64_t entries = 1'000'000;
+};
+
+// Unpacks the archive read from `archive` into the empty folder open as `folder_fd`, then reads
+// `archive` to its end (so that a container's tag is checked). Only plain files and folders
+// under the archive's one top folder are made, each through descriptors that follow no link,
+// never replacing anything, with their permission bits less setuid, setgid, sticky and the
+// umask, and their modification times. Any other entry (a link, a device, a pipe, a socket, a
+// path out of the folder, a name part with control, direction or invisible characters or too
+// long, an entry given twice, a file where a folder is) fails the whole restore:
+// throws FolderArchiveError, and the caller removes what was made.
+void restore_folder_archive(ByteSource& archive, int folder_fd, const RestoreLimits& limits = {});
+
+}  // namespace hc
