@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/download_naming.h"
+#include "files/folder_archive.h"
 #include "harbor/cipher_profile.h"
 #include "harbor/container_format.h"
 #include "harbor/container_reader.h"
@@ -22,13 +23,17 @@ const std::string kDecryptionFailed = testing::described(failures::kContainerOpe
 struct Opened {
   StoredMetadata metadata;
   std::string content;
+  // What the metadata said before the content was read.
+  std::optional<StoredMetadata> ahead;
 };
 
 Opened open(std::string container, std::string_view password, std::size_t piece = SIZE_MAX) {
   MemorySource source(std::move(container), piece);
   MemorySink content;
-  StoredMetadata metadata = open_container(source, password, content);
-  return {std::move(metadata), std::move(content.bytes_)};
+  ContainerOpening opening(source, password);
+  std::optional<StoredMetadata> ahead = opening.metadata_ahead();
+  StoredMetadata metadata = opening.copy_to(content);
+  return {std::move(metadata), std::move(content.bytes_), std::move(ahead)};
 }
 
 std::string error_of(std::string container, std::string_view password) {
@@ -67,6 +72,13 @@ TEST(ContainerReader, OpensOrRefusesEverySharedVector) {
       EXPECT_EQ(opened.metadata.type, vector.mime_type);
       if (opened.metadata.name) {
         EXPECT_EQ(plain_file_name(*opened.metadata.name), vector.saved_name);
+      }
+      ASSERT_TRUE(opened.ahead);
+      EXPECT_EQ(opened.ahead->name, opened.metadata.name);
+      EXPECT_EQ(opened.ahead->archive, opened.metadata.archive);
+      EXPECT_EQ(holds_folder_archive(opened.metadata), vector.restored_folder.has_value());
+      if (vector.restored_folder) {
+        EXPECT_EQ(restored_folder_name(opened.metadata), *vector.restored_folder);
       }
     }
   }

@@ -40,7 +40,7 @@ std::vector<ContainerVector> container_vectors() {
     vectors.push_back({item["file"], item["password"], optional_text(item, "error"),
                        optional_text(item, "kind"), optional_text(item, "fileName"),
                        optional_text(item, "mimeType"), optional_text(item, "savedName"),
-                       item.value("contentHex", "")});
+                       item.value("contentHex", ""), optional_text(item, "restoredFolder")});
   }
   return vectors;
 }

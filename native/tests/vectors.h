@@ -27,6 +27,8 @@ struct ContainerVector {
   // The file name a stored name is saved under; none when no name is stored.
   std::optional<std::string> saved_name;
   std::string content_hex;
+  // The folder a folder's archive restores as; none for a file.
+  std::optional<std::string> restored_folder;
 };
 
 // A name as a container stores it, and the one file name it is saved under.

@@ -9,6 +9,7 @@ import {
   type EngineFailureName,
 } from "../../ui/engine/engineError";
 import { blockLines, innerPlaintext, nodeContainer, sealHex, type HexSealed } from "./nodeCipher";
+import { tarArchive } from "./tarArchive";
 
 export const PASSWORD = "correct horse battery staple";
 export const UNICODE_PASSWORD = "Pässwörd 🔑 ";
@@ -50,7 +51,8 @@ export interface TextBlockVector {
  * A container case. On success `fileName` and `mimeType` are null when the field must be
  * absent, `savedName` is the file name every program saves a stored name under (null when none
  * is stored: each program then offers a name of its own), `blobType` is the restored blob's type
- * and `contentHex` its bytes. A failure has exactly the message `error` and is of the engine's
+ * and `contentHex` its bytes. `restoredFolder` is the folder a program that knows folders
+ * restores a folder's archive as (null: it restores a file, as every other program does). A failure has exactly the message `error` and is of the engine's
  * `kind`.
  */
 export interface ContainerVector {
@@ -61,6 +63,7 @@ export interface ContainerVector {
   mimeType?: string | null;
   blobType?: string;
   contentHex?: string;
+  restoredFolder?: string | null;
   error?: string;
   kind?: EngineErrorKind;
 }
@@ -303,6 +306,7 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     mimeType,
     blobType,
     contentHex: Buffer.from(content).toString("hex"),
+    restoredFolder: null,
   });
   const fails = (failure: Failure) => failure;
   const meta = (json: string) => utf8(json);
@@ -430,6 +434,51 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     ),
     restores("n.txt", "text/plain; charset=ñ", "", notes),
   );
+
+  // A folder's archive is marked by a third member; readers that know no folders restore the
+  // archive as the file its name and type describe. Only the marker "tar" makes a folder.
+  const album = tarArchive([
+    { path: "Harbour album/", type: "folder" },
+    { path: "Harbour album/empty/", type: "folder", mode: 0o700 },
+    { path: "Harbour album/tides.sh", content: notes, mode: 0o755 },
+  ]);
+  add(
+    "good_folder_archive.hcipher",
+    container(
+      "folder",
+      innerPlaintext(
+        meta('{"name":"Harbour album.tar","type":"application/x-tar","archive":"tar"}'),
+        album,
+      ),
+    ),
+    {
+      ...restores("Harbour album.tar", "application/x-tar", "application/x-tar", album),
+      restoredFolder: "Harbour album",
+    },
+  );
+  for (const [file, label, json] of [
+    [
+      "good_tar_file_without_marker.hcipher",
+      "tar file",
+      '{"name":"backup.tar","type":"application/x-tar"}',
+    ],
+    [
+      "good_archive_marker_unknown.hcipher",
+      "unknown marker",
+      '{"name":"backup.tar","type":"application/x-tar","archive":"zip"}',
+    ],
+    [
+      "good_archive_marker_not_text.hcipher",
+      "marker not text",
+      '{"name":"backup.tar","type":"application/x-tar","archive":true}',
+    ],
+  ]) {
+    add(
+      file!,
+      container(label!, innerPlaintext(meta(json!), album)),
+      restores("backup.tar", "application/x-tar", "application/x-tar", album),
+    );
+  }
 
   add("fail_too_small_40.hcipher", textFile.subarray(0, 40), fails(TOO_SMALL));
   add("fail_header_only_41.hcipher", textFile.subarray(0, 41), fails(FILE_DECRYPTION_FAILED));

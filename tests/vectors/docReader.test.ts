@@ -18,6 +18,7 @@ interface Expected {
   contentHex?: string;
   fileName?: string | null;
   mimeType?: string | null;
+  restoredFolder?: string | null;
 }
 const index = JSON.parse(readFileSync(join(directory, "index.json"), "utf8")) as {
   textBlocks: Expected[];
@@ -152,7 +153,13 @@ function readContainer(bytes: Buffer, password: string) {
         : undefined;
     return typeof own === "string" ? own : null;
   };
-  return { content: inner.subarray(4 + length), fileName: text("name"), mimeType: text("type") };
+  const fileName = text("name");
+  return {
+    content: inner.subarray(4 + length),
+    fileName,
+    mimeType: text("type"),
+    restoredFolder: text("archive") === "tar" ? (fileName ?? "").replace(/\.tar$/, "") : null,
+  };
 }
 
 function outcome(read: () => unknown): unknown {
@@ -188,6 +195,7 @@ describe("a reader written from docs/format.md alone", () => {
       contentHex: vector.contentHex,
       fileName: vector.fileName,
       mimeType: vector.mimeType,
+      restoredFolder: vector.restoredFolder,
     });
   });
 });

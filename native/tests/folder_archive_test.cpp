@@ -1,0 +1,151 @@
+#include "files/folder_archive.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "files/pending_save.h"
+#include "test_support.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MemorySink;
+using testing::MemorySource;
+
+// A new folder of the test's own, removed after it.
+class Folders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hc-folder-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void write(const fs::path& path, const std::string& content, fs::perms perms) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    fs::permissions(path, perms);
+  }
+
+  // What a tree holds, as one line per entry: path, type, permission bits, modification time,
+  // content.
+  static std::map<std::string, std::string> tree(const fs::path& top) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+      struct stat status {};
+      ::lstat(entry.path().c_str(), &status);
+      std::string line = std::to_string(status.st_mode) + " " + std::to_string(status.st_mtime);
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        line += " " + std::string(std::istreambuf_iterator<char>(in), {});
+      }
+      entries[fs::relative(entry.path(), top).string()] = line;
+    }
+    return entries;
+  }
+
+  static std::string archive_of(const FolderArchive& folder) {
+    MemorySink sink;
+    folder.write_to(sink);
+    return sink.bytes_;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Folders, ARestoredArchiveIsTheFolderLessWhatIsNeitherFileNorFolder) {
+  const fs::path album = root_ / "Album";
+  write(album / "notes.txt", "tide tables\n", fs::perms::owner_read | fs::perms::owner_write);
+  write(album / "bin" / "run.sh", "#!/bin/sh\n", fs::perms::owner_all | fs::perms::group_exec);
+  write(album / "ñandú ☂" / "Ω.dat", std::string(200'000, 'x'), fs::perms::owner_read);
+  fs::create_directories(album / "empty" / "deeper");
+  fs::permissions(album / "empty", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_symlink("notes.txt", album / "link");
+  ASSERT_EQ(::mkfifo((album / "pipe").c_str(), 0600), 0);
+
+  const FolderArchive folder(album, "Album");
+  EXPECT_EQ(folder.left_out(), (std::vector<std::string>{"Album/link", "Album/pipe"}));
+  const std::string archive = archive_of(folder);
+  EXPECT_LE(archive.size(), folder.size_bound());
+
+  fs::create_directory(root_ / "out");
+  const int out = ::open((root_ / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const mode_t mask = ::umask(022);
+  // Pieces of 7 bytes cross every header and block boundary.
+  MemorySource source(archive, 7);
+  restore_folder_archive(source, out);
+  ::umask(mask);
+  ::close(out);
+  fs::remove(album / "link");
+  fs::remove(album / "pipe");
+  fs::permissions(album, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(tree(root_ / "out"), tree(album));
+  // So that the folders can be removed without privilege.
+  for (const fs::path& top : {album, root_ / "out"}) {
+    fs::permissions(top / "empty", fs::perms::owner_all);
+  }
+}
+
+TEST_F(Folders, AFileThatChangesOrIsSwappedAfterListingFailsTheFolderNamingIt) {
+  const fs::path album = root_ / "Album";
+  const auto changes = std::map<std::string, void (*)(const fs::path&)>{
+      {"grown", [](const fs::path& file) { std::ofstream(file, std::ios::app) << "more"; }},
+      {"swapped for a link",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_symlink("/etc/hostname", file);
+       }},
+      {"gone", [](const fs::path& file) { fs::remove(file); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    write(album / "sub" / "photo.jpg", "jpeg", fs::perms::owner_read | fs::perms::owner_write);
+    const FolderArchive folder(album, "Album");
+    make(album / "sub" / "photo.jpg");
+    try {
+      archive_of(folder);
+      ADD_FAILURE() << "sealed";
+    } catch (const FolderArchiveError& error) {
+      EXPECT_NE(std::string(error.what()).find("Album/sub/photo.jpg"), std::string::npos);
+      EXPECT_TRUE(error.kind_name() == "changed-entry" || error.kind_name() == "unreadable-entry");
+    }
+    fs::remove_all(album);
+  }
+}
+
+TEST_F(Folders, ARestoreRefusesMoreEntriesThanItsLimitAndThePendingFolderLeavesNothing) {
+  const fs::path album = root_ / "Album";
+  for (const char* name : {"a", "b", "c"}) write(album / name, name, fs::perms::owner_read);
+  const std::string archive = archive_of(FolderArchive(album, "Album"));
+  {
+    PendingFolder pending(root_);
+    MemorySource source(archive);
+    try {
+      restore_folder_archive(source, pending.make_folder(), {.entries = 3});
+      ADD_FAILURE() << "restored";
+    } catch (const FolderArchiveError& error) {
+      EXPECT_EQ(error.kind_name(), "too-many-entries");
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1);  // the album alone
+
+  PendingFolder pending(root_);
+  MemorySource source(archive);
+  restore_folder_archive(source, pending.make_folder(), {.entries = 4});
+  const fs::path published = pending.publish("Album");
+  EXPECT_EQ(published, root_ / "Album (1)");
+  EXPECT_EQ(tree(published), tree(album));
+}
+
+}  // namespace
+}  // namespace hc
