@@ -1,5 +1,6 @@
 // Every shared vector, made by Node's own crypto module, through the program as users run it.
-import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
 import type { VectorIndex } from "../vectors/buildVectors";
@@ -44,6 +45,20 @@ describe("shared container vectors through hcipher decrypt", () => {
     }
     expect(run.stderr).toBe("");
     expect(run.status).toBe(0);
+    if (vector.restoredFolder) {
+      // The folder is what tar makes of the archive.
+      expect(listing(folder)).toEqual([vector.restoredFolder]);
+      const unpacked = join(newFolder(), vector.restoredFolder);
+      mkdirSync(unpacked);
+      const tar = spawnSync("tar", ["xf", "-", "-C", unpacked, "--strip-components=1"], {
+        input: Buffer.from(vector.contentHex!, "hex"),
+      });
+      expect(tar.status).toBe(0);
+      expect(spawnSync("diff", ["-r", unpacked, join(folder, vector.restoredFolder)]).status).toBe(
+        0,
+      );
+      return;
+    }
     // Without a stored name the tool has no other to offer.
     const name = vector.savedName ?? "download";
     expect(listing(folder)).toEqual([name]);

@@ -6,7 +6,8 @@ const BLOCK = 512;
 
 /** One entry as the archive states it, whatever it claims. */
 export interface TarEntry {
-  path: string;
+  /** Text as UTF-8, or the bytes themselves. */
+  path: string | Uint8Array;
   type?: "file" | "folder" | "symlink" | "hardlink" | "char" | "block" | "fifo";
   content?: Uint8Array;
   /** The size the header declares, when not the content's. */
@@ -63,7 +64,7 @@ export function tarArchive(entries: TarEntry[], ended = true): Buffer {
   const parts: Buffer[] = [];
   for (const entry of entries) {
     const type = entry.type ?? "file";
-    const name = Buffer.from(entry.path, "utf8");
+    const name = Buffer.from(entry.path);
     const content = Buffer.from(entry.content ?? new Uint8Array());
     const mode = entry.mode ?? (type === "folder" ? 0o755 : 0o644);
     const mtime = entry.mtime ?? 1_700_000_000;
