@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/folder_archive.h"
 #include "harbor/engine_error.h"
 
 namespace hc {
@@ -24,13 +25,13 @@ std::string backticked(const std::string& cell) {
   return cell.substr(open + 1, close - open - 1);
 }
 
-// The kind and message columns of the table under "## Failures".
-std::vector<Row> document_rows() {
+// The kind and message columns of the table under `section`.
+std::vector<Row> document_rows(const std::string& section = "## Failures") {
   std::ifstream in(std::string(HC_DOCS_DIR) + "/format.md");
   std::vector<Row> rows;
   bool in_section = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("## ")) in_section = line == "## Failures";
+    if (line.starts_with("## ")) in_section = line == section;
     if (!in_section || !line.starts_with("|")) continue;
     std::vector<std::string> cells;
     std::istringstream columns(line.substr(1));
@@ -57,6 +58,22 @@ TEST(FailureTable, FillsInTheVersion) {
   const EngineError error(failures::kUnsupportedVersion, 255);
   EXPECT_STREQ(error.what(), "Unsupported file version: 255");
   EXPECT_EQ(error.kind(), EngineErrorKind::unsupported_version);
+}
+
+TEST(FailureTable, FolderFailuresAreTheDocumentsTable) {
+  using Kind = FolderArchiveError::Kind;
+  std::vector<Row> folders;
+  for (const FolderArchiveError& error : {
+           FolderArchiveError(Kind::unreadable, "{entry}", "{why}"),
+           FolderArchiveError(Kind::changed, "{entry}"),
+           FolderArchiveError(Kind::refused_entry, "{entry}"),
+           FolderArchiveError(Kind::damaged_archive, "", "{why}"),
+           FolderArchiveError(Kind::too_many_entries, "{entry}"),
+       }) {
+    folders.emplace_back(error.kind_name(), error.what());
+  }
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, document_rows("## Folders"));
 }
 
 }  // namespace

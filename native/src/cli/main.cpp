@@ -66,6 +66,8 @@ int run(int argc, char** argv) {
       "Examples:\n"
       "  hcipher encrypt report.pdf                writes report.pdf.hcipher\n"
       "  hcipher encrypt -j 4 *.jpg                seals each photo, four at a time\n"
+      "  hcipher encrypt Photos                    seals the whole folder into Photos.hcipher\n"
+      "  hcipher decrypt Photos.hcipher            restores the folder Photos, or \"Photos (1)\"\n"
       "  hcipher decrypt report.pdf.hcipher        restores report.pdf, or \"report (1).pdf\"\n"
       "  hcipher decrypt -o - --passphrase-file key.txt backup.tar.hcipher | tar x\n"
       "  tar c Photos | hcipher encrypt - --name Photos.tar   writes Photos.tar.hcipher\n"
@@ -78,8 +80,11 @@ int run(int argc, char** argv) {
   std::vector<std::string> files;
   std::optional<std::string> text_file;
 
-  auto* encrypt = app.add_subcommand("encrypt", "Encrypt each FILE into FILE.hcipher beside it");
-  encrypt->add_option("FILE", files, "The files to encrypt (- for standard input, with --name)")
+  auto* encrypt = app.add_subcommand(
+      "encrypt", "Encrypt each FILE into FILE.hcipher beside it; a folder into one container");
+  encrypt
+      ->add_option("FILE", files,
+                   "The files or folders to encrypt (- for standard input, with --name)")
       ->required();
   encrypt
       ->add_option("--name", options.name,
@@ -91,7 +96,7 @@ int run(int argc, char** argv) {
   add_jobs_option(*encrypt, options);
 
   auto* decrypt = app.add_subcommand(
-      "decrypt", "Decrypt each container into its stored name in the current folder");
+      "decrypt", "Decrypt each container into its stored name (a file or a folder) here");
   decrypt->add_option("FILE", files, "The containers (- for standard input)")->required();
   add_common_options(*decrypt, options,
                      "Write to OUT (a file name, a folder, or - for standard output once the "

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "files/descriptor.h"
 #include "files/download_naming.h"
 #include "files/pending_save.h"
 #include "harbor/container_format.h"
@@ -66,21 +67,6 @@ std::string failure_message(Kind kind, std::string_view entry, std::string_view 
 [[noreturn]] void fail(Kind kind, std::string_view entry, std::string_view detail = {}) {
   throw FolderArchiveError(kind, entry, detail);
 }
-
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // An archive handle of libarchive's, freed when it goes.
 struct ArchiveFree {

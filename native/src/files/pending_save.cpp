@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/descriptor.h"
 #include "files/download_naming.h"
 #include "harbor/container_format.h"
 #include "harbor/fd_stream.h"
@@ -34,22 +35,6 @@ constexpr std::uint64_t kFlushWindow = std::uint64_t{8} << 20;
 [[noreturn]] void fail(const std::string& what, const fs::path& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
-
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 std::string pending_name() {
   std::random_device random;
@@ -380,8 +365,9 @@ PendingFolder::PendingFolder(const fs::path& folder) : PendingFolder(folder, fal
 
 int PendingFolder::make_folder() {
   if (staged_) {
-    errno = EXDEV;
-    fail("cannot build a folder privately in", folder_);
+    throw std::system_error(
+        std::make_error_code(std::errc::operation_not_permitted),
+        folder_.string() + " cannot keep files private, so no folder is restored there");
   }
   if (made_folder_fd_ >= 0) return made_folder_fd_;
   if (::mkdirat(private_fd_, kFolderFileName, 0700) != 0) fail("cannot create", file_);
