@@ -31,3 +31,4 @@ run container_reader_fuzzer "$vectors"/*.hcipher
 run inner_plaintext_fuzzer
 run text_block_reader_fuzzer "$vectors"/*_block.txt "$vectors"/*.json
 run shell_protocol_fuzzer
+run folder_archive_fuzzer

@@ -62,21 +62,30 @@ class InputFile {
   std::uint64_t size_ = 0;
 };
 
+// Gives out the bytes of a span, then ends.
+struct SpanSource : ByteSource {
+  std::span<const std::uint8_t> rest;
+  std::size_t read(std::span<std::uint8_t> buffer) override {
+    const std::size_t n = std::min(rest.size(), buffer.size());
+    std::copy_n(rest.begin(), n, buffer.begin());
+    rest = rest.subspan(n);
+    return n;
+  }
+};
+
 // Gives back bytes already read before the rest of the source.
 class PrefixedSource : public ByteSource {
  public:
-  PrefixedSource(std::span<const std::uint8_t> prefix, ByteSource& rest)
-      : prefix_(prefix), rest_(rest) {}
+  PrefixedSource(std::span<const std::uint8_t> prefix, ByteSource& rest) : rest_(rest) {
+    prefix_.rest = prefix;
+  }
   std::size_t read(std::span<std::uint8_t> buffer) override {
-    if (prefix_.empty()) return rest_.read(buffer);
-    const std::size_t n = std::min(prefix_.size(), buffer.size());
-    std::copy_n(prefix_.begin(), n, buffer.begin());
-    prefix_ = prefix_.subspan(n);
-    return n;
+    const std::size_t n = prefix_.read(buffer);
+    return n > 0 ? n : rest_.read(buffer);
   }
 
  private:
-  std::span<const std::uint8_t> prefix_;
+  SpanSource prefix_;
   ByteSource& rest_;
 };
 
@@ -145,6 +154,26 @@ Follow progress_line(bool quiet) {
   };
 }
 
+// Passes what a producer pushes (a folder's archive) on to `out` through the progress line that
+// `follow` puts on a source: each piece is handed to it as a source of its own.
+class FollowedSink : public ByteSink {
+ public:
+  FollowedSink(const Follow& follow, std::uint64_t total, ByteSink& out)
+      : followed_(follow(piece_, total)), out_(out) {}
+  void write(std::span<const std::uint8_t> bytes) override {
+    piece_.rest = bytes;
+    while (const std::size_t got = followed_->read(buffer_)) {
+      out_.write(std::span(buffer_).first(got));
+    }
+  }
+
+ private:
+  SpanSource piece_;
+  std::unique_ptr<ByteSource> followed_;
+  ByteSink& out_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kChunkSize);
+};
+
 // What a file's work says when done (unless quiet): where it wrote, if anywhere.
 using Report = std::optional<std::string>;
 
@@ -164,7 +193,10 @@ Report seal_one(const Sealing& job, const std::string& password, const Follow& f
   if (job.folder) {
     // The archive is sealed as libarchive writes it, so it is never anywhere whole.
     ContainerSealer sealer(job.metadata, password, out);
-    job.folder->write_to(sealer);
+    {
+      FollowedSink followed(follow, job.folder->size_bound(), sealer);
+      job.folder->write_to(followed);
+    }
     sealer.finish();
   } else {
     FdSource source(job.file->fd());
