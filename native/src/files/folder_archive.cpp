@@ -193,10 +193,8 @@ void FolderArchive::list(const fs::path& relative) {
 
 std::uint64_t FolderArchive::size_bound() const {
   // Each entry: its header, an extended header for a long or non-ASCII name or a large size
-  // (a block of records and the name again), and its data in whole blocks; then the end blocks
-  // and the last record's padding.
-  constexpr std::uint64_t kRecord = 10240;
-  std::uint64_t bound = 2 * kBlock + kRecord;
+  // (a block of records and the name again), and its data in whole blocks; then the end blocks.
+  std::uint64_t bound = 2 * kBlock;
   for (const Entry& entry : entries_) {
     bound += 3 * kBlock + whole_blocks(name_.size() + 1 + entry.path.size()) +
              whole_blocks(static_cast<std::uint64_t>(entry.status.st_size));
@@ -222,7 +220,10 @@ void FolderArchive::write_to(ByteSink& sink) const {
     }
   };
   const ArchivePtr writer(archive_write_new());
+  // Unblocked: the data goes straight to the sealing, which gathers it into whole pieces,
+  // rather than being copied into tar's records first.
   if (archive_write_set_format_pax_restricted(writer.get()) != ARCHIVE_OK ||
+      archive_write_set_bytes_per_block(writer.get(), 0) != ARCHIVE_OK ||
       archive_write_open2(writer.get(), &context, nullptr, write, nullptr, nullptr) != ARCHIVE_OK) {
     throw std::runtime_error(archive_error_string(writer.get()));
   }

@@ -43,18 +43,25 @@ ContainerSealer::ContainerSealer(const ContainerMetadata& metadata, std::string_
 }
 
 void ContainerSealer::write(std::span<const std::uint8_t> bytes) {
+  // Sealed into whole pieces before they go out, however small the producer's writes.
   while (!bytes.empty()) {
-    const std::size_t take = std::min(bytes.size(), buffer_.size());
+    const std::size_t take = std::min(bytes.size(), buffer_.size() - filled_);
     sealed_ += take;
     if (sealed_ > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
-    const std::span<std::uint8_t> piece(buffer_.data(), take);
-    gcm_->update(bytes.first(take), piece.data());
-    out_.write(piece);
+    gcm_->update(bytes.first(take), buffer_.data() + filled_);
+    filled_ += take;
     bytes = bytes.subspan(take);
+    if (filled_ == buffer_.size()) {
+      out_.write(buffer_);
+      filled_ = 0;
+    }
   }
 }
 
-void ContainerSealer::finish() { out_.write(gcm_->finish_seal()); }
+void ContainerSealer::finish() {
+  out_.write(std::span(buffer_).first(filled_));
+  out_.write(gcm_->finish_seal());
+}
 
 void seal_container(ByteSource& content, const ContainerMetadata& metadata,
                     std::string_view password, ByteSink& out) {

@@ -20,9 +20,9 @@ bool fits_in_container(const ContainerMetadata& metadata, std::uint64_t size);
 void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size);
 
 // A container written as its content is handed over, for a producer that pushes its bytes (an
-// archive writer): the header and the sealed metadata at once, each piece sealed as it comes,
-// the tag on finish(). A new salt and IV every time. Throws EngineError when the content grows
-// beyond what one container holds.
+// archive writer): the header and the sealed metadata at once, then the content sealed as it
+// comes and written out in whole pieces, the rest and the tag on finish(). A new salt and IV every
+// time. Throws EngineError when the content grows beyond what one container holds.
 class ContainerSealer : public ByteSink {
  public:
   ContainerSealer(const ContainerMetadata& metadata, std::string_view password, ByteSink& out);
@@ -34,6 +34,7 @@ class ContainerSealer : public ByteSink {
   ByteSink& out_;
   std::optional<GcmStream> gcm_;
   std::vector<std::uint8_t> buffer_;
+  std::size_t filled_ = 0;  // sealed bytes in buffer_ not written out yet
   std::uint64_t sealed_ = 0;
 };
 
