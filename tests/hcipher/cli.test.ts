@@ -143,16 +143,27 @@ describe("results", () => {
     expect(listing(folder)).toEqual(["docs"]);
   });
 
-  it("a file beyond what one container holds is refused before anything is written", () => {
-    const folder = newFolder();
+  it.each([
     // Sparse: 64 GiB that take no room, just over the cipher's bound for one message.
-    writeFileSync(join(folder, "huge.bin"), "");
-    truncateSync(join(folder, "huge.bin"), 2 ** 36);
-    const run = hcipher(["encrypt", "huge.bin"], { cwd: folder });
-    expect(run.stderr).toBe(`${failureMessage("tooLarge")}\n`);
-    expect(run.status).toBe(1);
-    expect(listing(folder)).toEqual(["huge.bin"]);
-  });
+    ["a file", "huge.bin", [2 ** 36]],
+    // Two halves, each of which would fit: the folder's archive holds both.
+    ["a folder", "Huge", [2 ** 35, 2 ** 35]],
+  ])(
+    "%s beyond what one container holds is refused before anything is written",
+    (_, input, sizes) => {
+      const folder = newFolder();
+      const files = sizes.length > 1 ? sizes.map((_, i) => join(input, `part${i}.bin`)) : [input];
+      if (sizes.length > 1) mkdirSync(join(folder, input));
+      files.forEach((file, i) => {
+        writeFileSync(join(folder, file), "");
+        truncateSync(join(folder, file), sizes[i]);
+      });
+      const run = hcipher(["encrypt", input], { cwd: folder });
+      expect(run.stderr).toBe(`${failureMessage("tooLarge")}\n`);
+      expect(run.status).toBe(1);
+      expect(listing(folder)).toEqual([input]);
+    },
+  );
 
   it("-o - writes to standard output, -q prints nothing else", () => {
     const folder = newFolder();
