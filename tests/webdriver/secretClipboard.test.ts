@@ -14,13 +14,13 @@ const hint = "x-kde-passwordManagerHint";
 // enough for the copies a step makes to come before it.
 const lifetimeSeconds = 8;
 
-/** The clipboard as another program reads it: its targets and its text. */
+/** The clipboard as another program reads it: its targets, its text and its hint. */
 async function clipboard(screen: VirtualDisplay) {
   const read = async (target: string) =>
     (await screen.readClipboard(target))?.toString("utf8") ?? null;
   const targets = (await read("TARGETS"))?.split("\n").filter(Boolean) ?? [];
   const text = targets.includes("UTF8_STRING") ? await read("UTF8_STRING") : null;
-  return { targets, text };
+  return { targets, text, hint: targets.includes(hint) ? await read(hint) : null };
 }
 
 /** What the test build reported of copied secrets taken off the clipboard, in order. */
@@ -37,12 +37,14 @@ test("a decrypted text is copied as a secret and cleared; an armoured block is c
     { HC_SECRET_CLIPBOARD_SECONDS: String(lifetimeSeconds) },
   );
   const app = await session.openApp(service);
-  const secret = "Pier 4 at dawn, bring the key";
-  const waitForClipboard = (what: string, text: string | null) =>
+  const secret = "Pier 4 at dawn — bring the key, señora";
+  type Clipboard = Awaited<ReturnType<typeof clipboard>>;
+  const waitForClipboard = (what: string, holds: (now: Clipboard) => boolean) =>
     waitFor(what, async () => {
       const now = await clipboard(session.screen);
-      return now.text === text ? now : undefined;
+      return holds(now) ? now : undefined;
     });
+  const holdsText = (text: string) => (now: Clipboard) => now.text === text;
 
   await app.typeInto("PLAINTEXT TO ENCRYPT", "Meet at 9");
   await app.typeInto("PROTECTION PASSWORD", "correct horse");
@@ -60,23 +62,26 @@ test("a decrypted text is copied as a secret and cleared; an armoured block is c
 
   // Copied: the text under the usual types, marked as a secret; then gone once its time is up.
   await pressCopy(app, "COPY PLAINTEXT");
-  const copied = await waitForClipboard("the secret on the clipboard", secret);
+  const copied = await waitForClipboard("the secret on the clipboard", holdsText(secret));
   expect(copied.targets).toEqual(
     expect.arrayContaining(["text/plain;charset=utf-8", "text/plain", "UTF8_STRING", hint]),
   );
-  const cleared = await waitForClipboard("the secret to leave the clipboard", null);
-  expect(cleared.targets).not.toContain(hint);
+  expect(copied.hint).toBe("secret");
+  // Nothing offered at all: the clipboard has no owner.
+  await waitForClipboard("the secret to leave the clipboard", (now) => now.targets.length === 0);
   expect(clipboardEvents(service)).toEqual(["cleared"]);
 
   // An armoured block is no secret: no hint.
   await app.openModule("ENCRYPT TEXT");
   await pressCopy(app, "COPY CIPHERTEXT");
-  expect((await waitForClipboard("the block on the clipboard", block)).targets).not.toContain(hint);
+  expect(
+    (await waitForClipboard("the block on the clipboard", holdsText(block))).targets,
+  ).not.toContain(hint);
 
   // A block copied over a secret is left alone: the secret is dropped, and with it its clearing.
   await app.openModule("DECRYPT TEXT");
   await pressCopy(app, "COPY PLAINTEXT");
-  await waitForClipboard("the secret on the clipboard again", secret);
+  await waitForClipboard("the secret on the clipboard again", holdsText(secret));
   await app.openModule("ENCRYPT TEXT");
   await pressCopy(app, "COPY CIPHERTEXT");
   await waitFor("the secret to be replaced", async () =>
@@ -89,7 +94,7 @@ test("a decrypted text is copied as a secret and cleared; an armoured block is c
   // A secret still on the clipboard at quit goes with the program.
   await app.openModule("DECRYPT TEXT");
   await pressCopy(app, "COPY PLAINTEXT");
-  await waitForClipboard("the last secret on the clipboard", secret);
+  await waitForClipboard("the last secret on the clipboard", holdsText(secret));
   await app.quit();
   await waitFor("the program to end", async () =>
     (await service.processes.processesNamed("harbor-cipher")).length === 0 ? true : undefined,

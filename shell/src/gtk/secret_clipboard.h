@@ -27,6 +27,8 @@ class SecretClipboard {
  private:
   static gboolean on_timer(gpointer self);
   static void on_changed(GdkClipboard* clipboard, gpointer self);
+  static gboolean on_x_event(GSignalInvocationHint* hint, guint count, const GValue* values,
+                             gpointer self);
   bool held() const;
   void arm(std::chrono::seconds delay);
   void forget();
@@ -37,6 +39,9 @@ class SecretClipboard {
   std::chrono::steady_clock::time_point copied_;
   std::chrono::seconds lifetime_{0};
   guint timer_ = 0;
+  // The hook that answers for the hint on X11; none elsewhere.
+  guint x_event_signal_ = 0;
+  gulong x_event_hook_ = 0;
 };
 
 }  // namespace hc
