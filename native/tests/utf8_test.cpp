@@ -12,6 +12,7 @@ struct Case {
   std::string expected;
 };
 
+// Well-formed input is exactly what comes back unchanged.
 TEST(Utf8WithReplacement, ReplacesEachMaximalIllFormedSubsequence) {
   const std::string r = "\xEF\xBF\xBD";
   const Case cases[] = {
@@ -30,7 +31,10 @@ TEST(Utf8WithReplacement, ReplacesEachMaximalIllFormedSubsequence) {
       {"\xC3\x28", r + "("},                // bad continuation is reread
       {"\xEF\xBF\xBD", r},                  // U+FFFD itself stays
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8_with_replacement(c.input), c.expected) << c.input;
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8_with_replacement(c.input), c.expected) << c.input;
+    EXPECT_EQ(is_well_formed_utf8(c.input), c.expected == c.input) << c.input;
+  }
 }
 
 TEST(DecodeUtf8Text, DropsOneLeadingByteOrderMarkOnly) {

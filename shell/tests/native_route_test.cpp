@@ -39,6 +39,8 @@ TEST(NativeRoute, SendsEachPathWhereItBelongs) {
       {"/native/chosen", NativeRouteKind::chosen, ""},
       {"/native/notice", NativeRouteKind::notice, ""},
       {"/native/notice/" + handle, NativeRouteKind::not_found, ""},
+      {"/native/clipboard", NativeRouteKind::clipboard, ""},
+      {"/native/clipboard/", NativeRouteKind::not_found, ""},
       {"/native/upload", NativeRouteKind::upload, ""},
       {"/native/upload/" + handle, NativeRouteKind::upload_piece, handle},
       {"/native/seal/" + handle, NativeRouteKind::seal, handle},

@@ -54,9 +54,11 @@ const char* part_name(NativePart part) {
     case NativePart::offers:
       return "offers";
     case NativePart::notice:
+      return "notice";
+    case NativePart::clipboard:
       break;
   }
-  return "notice";
+  return "clipboard";
 }
 
 TEST(ProtocolTable, TheRoutesAreTheDocumentsRoutes) {

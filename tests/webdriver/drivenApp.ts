@@ -14,8 +14,8 @@ import {
 const webDriverService = "/usr/bin/WebKitWebDriver";
 
 /**
- * WebKit's WebDriver service running with a home's environment on a display; every program it
- * starts runs in that home, in the service's process group.
+ * WebKit's WebDriver service running with a home's environment (and `env` on top) on a display;
+ * every program it starts runs in that home, with that environment, in the service's process group.
  */
 export interface DriverService {
   /** Starts the program and returns a WebDriver session driving its window. */
@@ -24,13 +24,18 @@ export interface DriverService {
   readonly processes: RunningApp;
 }
 
-export async function startDriverService(home: AppHome, display: string): Promise<DriverService> {
+export async function startDriverService(
+  home: AppHome,
+  display: string,
+  env: Record<string, string> = {},
+): Promise<DriverService> {
   const port = await freePort();
   const processes = launchApp({
     binary: webDriverService,
     home,
     display,
     args: [`--port=${port}`],
+    env,
   });
   const url = `http://127.0.0.1:${port}`;
   await waitFor("the WebDriver service", async () =>

@@ -7,8 +7,14 @@ import { WorkspaceWindow } from "./workspacePage";
 export interface DrivenSession {
   /** The file's display, started before its first test. */
   readonly screen: VirtualDisplay;
-  /** A fresh home with a WebDriver service for it; both are removed after the test. */
-  newHome(options?: HomeOptions): Promise<{ home: AppHome; service: DriverService }>;
+  /**
+   * A fresh home with a WebDriver service for it, whose programs also get `env`; both are removed
+   * after the test.
+   */
+  newHome(
+    options?: HomeOptions,
+    env?: Record<string, string>,
+  ): Promise<{ home: AppHome; service: DriverService }>;
   /** Starts the program in `service`'s home and waits for the workspace. */
   openApp(service: DriverService): Promise<WorkspaceWindow>;
   /** Ends the session and with it the program. */
@@ -29,9 +35,9 @@ export function useDrivenSession(): DrivenSession {
     get screen() {
       return session.screen;
     },
-    newHome: async (options) => {
+    newHome: async (options, env) => {
       const home = await session.newHome(options);
-      const service = await startDriverService(home, session.screen.display);
+      const service = await startDriverService(home, session.screen.display, env);
       services.push(service);
       return { home, service };
     },

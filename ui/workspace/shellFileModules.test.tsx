@@ -2,6 +2,7 @@
 import { fireEvent, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { failureMessage } from "../engine";
+import { nodeEncryptTextBlock } from "../../tests/vectors/nodeCipher";
 import type { ShellFile } from "../model/types";
 import { installFakeShell, type FakeShell } from "./testing/fakeShell";
 import {
@@ -339,5 +340,88 @@ describe("file modules in a browser", () => {
     await run(user, 850);
     expect(resultName()).toBe("note.txt");
     expect(shell.requests.filter((request) => request.address.startsWith("/native/"))).toEqual([]);
+  });
+});
+
+/** Runs a text module on `input` and presses its copy button once the result shows. */
+async function copyResult(user: User, module: "decrypt" | "encrypt", input: string) {
+  const [entry, field, action, result, copy] =
+    module === "decrypt"
+      ? [
+          "DECRYPT TEXT",
+          "CIPHERTEXT TO DECRYPT",
+          "DECRYPT CONTENT",
+          "decrypted-output",
+          "COPY PLAINTEXT",
+        ]
+      : [
+          "ENCRYPT TEXT",
+          "PLAINTEXT TO ENCRYPT",
+          "ENCRYPT CONTENT",
+          "encrypted-output",
+          "COPY CIPHERTEXT",
+        ];
+  await openModule(user, entry);
+  await user.click(screen.getByLabelText(field));
+  await user.paste(input);
+  await user.type(screen.getByLabelText("PROTECTION PASSWORD"), "clave");
+  await user.click(screen.getByRole("button", { name: action }));
+  await advance(600);
+  await settle(() => screen.queryByTestId(result) !== null);
+  await user.click(screen.getByRole("button", { name: copy }));
+  return screen.getByTestId(result).textContent!;
+}
+
+describe("copies", () => {
+  it("copies a decrypted text through the shell in the window only, and an armoured block never", async () => {
+    const secret = "Contraseña del muelle: 4-B\n  sin espacios  ";
+    const cases = [
+      {
+        inWindow: true,
+        module: "decrypt",
+        viaShell: true,
+        log: "Decrypted text copied to clipboard.",
+      },
+      {
+        inWindow: false,
+        module: "decrypt",
+        viaShell: false,
+        log: "Decrypted text copied to clipboard.",
+      },
+      {
+        inWindow: true,
+        module: "encrypt",
+        viaShell: false,
+        log: "Ciphertext copied to clipboard.",
+      },
+      {
+        inWindow: false,
+        module: "encrypt",
+        viaShell: false,
+        log: "Ciphertext copied to clipboard.",
+      },
+    ] as const;
+    for (const { inWindow, module, viaShell, log } of cases) {
+      page.inWindow = inWindow;
+      shell = installFakeShell();
+      const { user, unmount } = renderWorkspace();
+      const input = module === "decrypt" ? nodeEncryptTextBlock(secret, "clave") : secret;
+      const copied = await copyResult(user, module, input);
+      const label = `${module} ${inWindow ? "in the window" : "in a browser"}`;
+
+      if (viaShell) {
+        await settle(() => shell.sent("/native/clipboard").length > 0);
+        expect([label, shell.sent("/native/clipboard")]).toEqual([
+          label,
+          [{ method: "POST", address: "/native/clipboard", body: secret }],
+        ]);
+        expect([label, await navigator.clipboard.readText()]).toEqual([label, ""]);
+      } else {
+        expect([label, await navigator.clipboard.readText()]).toEqual([label, copied]);
+        expect([label, shell.sent("/native/clipboard")]).toEqual([label, []]);
+      }
+      expect([label, logLines()[0]]).toEqual([label, `INFO ${log}`]);
+      unmount();
+    }
   });
 });

@@ -10,6 +10,9 @@ namespace hc {
 // a browser's UTF-8 decoder does.
 std::string utf8_with_replacement(std::string_view bytes);
 
+// Whether `bytes` are well-formed UTF-8 throughout; read in place, so a secret is never copied.
+bool is_well_formed_utf8(std::string_view bytes);
+
 // Bytes read as text the way a browser's UTF-8 decoder reads them: one leading byte order mark
 // dropped, ill-formed sequences replaced. Never fails.
 std::string decode_utf8_text(std::string_view bytes);

@@ -2,6 +2,8 @@
 
 #include <webkit/webkit.h>
 
+#include <chrono>
+
 #include "core/navigation_rule.h"
 
 namespace hc {
@@ -26,5 +28,14 @@ void report_navigation(Navigation decision, const char* uri);
 
 // The same for each context menu: how many items it kept, none when it shows nothing.
 void report_context_menu(unsigned items);
+
+// How long a copied secret stays on the clipboard. The test build takes a shorter time from
+// HC_SECRET_CLIPBOARD_SECONDS, so that a test sees it go without waiting the whole time; the
+// shipped program reads nothing.
+std::chrono::seconds secret_clipboard_lifetime();
+
+// The same for a copied secret taken off the clipboard: "cleared" by the program, or "replaced"
+// by another copy.
+void report_clipboard(const char* event);
 
 }  // namespace hc

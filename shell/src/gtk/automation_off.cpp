@@ -1,3 +1,4 @@
+#include "core/native/secret_clipboard.h"
 #include "gtk/automation.h"
 
 namespace hc {
@@ -14,5 +15,9 @@ void hand_view_to_automation(WebKitWebView*) {}
 void report_navigation(Navigation, const char*) {}
 
 void report_context_menu(unsigned) {}
+
+std::chrono::seconds secret_clipboard_lifetime() { return kSecretClipboardLifetime; }
+
+void report_clipboard(const char*) {}
 
 }  // namespace hc

@@ -1,3 +1,4 @@
+#include "core/native/secret_clipboard.h"
 #include "gtk/automation.h"
 
 namespace hc {
@@ -48,5 +49,11 @@ void report_navigation(Navigation decision, const char* uri) {
 }
 
 void report_context_menu(unsigned items) { g_printerr("context-menu: %u\n", items); }
+
+std::chrono::seconds secret_clipboard_lifetime() {
+  return secret_lifetime_from(g_getenv("HC_SECRET_CLIPBOARD_SECONDS"));
+}
+
+void report_clipboard(const char* event) { g_printerr("clipboard: %s\n", event); }
 
 }  // namespace hc

@@ -11,6 +11,7 @@
 #include "core/asset_request.h"
 #include "core/native/desktop_notice.h"
 #include "core/native/native_status.h"
+#include "core/native/secret_clipboard.h"
 #include "files/terminal_text.h"
 #include "gtk/file_pinning.h"
 
@@ -110,6 +111,16 @@ void answer_notice(WebKitURISchemeRequest* request) {
   answer_empty(request, kNoContent);
 }
 
+// A secret the page copies, a decrypted text: its body is wiped once on the clipboard, as a
+// password's is once used.
+void answer_clipboard(SecretClipboard& clipboard, WebKitURISchemeRequest* request) {
+  std::string body = body_of(request);
+  const bool text = is_clipboard_text(body);
+  if (text) clipboard.copy(body);
+  OPENSSL_cleanse(body.data(), body.size());
+  answer_empty(request, text ? kNoContent : kBadRequest);
+}
+
 }  // namespace
 
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
@@ -133,6 +144,9 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
       return;
     case NativePart::notice:
       answer_notice(request);
+      return;
+    case NativePart::clipboard:
+      answer_clipboard(files.clipboard, request);
       return;
     case NativePart::work:
       answer_work(files.work, request, route);

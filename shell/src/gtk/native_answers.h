@@ -11,6 +11,7 @@
 #include "core/native/offer_queue.h"
 #include "gtk/downloads.h"
 #include "gtk/scheme_response.h"
+#include "gtk/secret_clipboard.h"
 
 namespace hc {
 
@@ -19,12 +20,13 @@ namespace hc {
 struct NativeFiles {
   NativeWork work{download_folder()};
   OfferQueue offers;
+  SecretClipboard clipboard;
   // The application's own web view: the only one whose requests reach these answers.
   WebKitWebView* view = nullptr;
 };
 
 // Answers a request of the application origin that `route` sends to the shell: the poll, the
-// file work, a notice, or 404.
+// file work, a notice, a copied secret, or 404.
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 

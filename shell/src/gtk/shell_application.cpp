@@ -101,10 +101,11 @@ void open_or_activate(GApplication* app, const std::optional<std::string>& file)
 }
 
 // A quit in the middle of a save or of file work must not leave a cut-off file, nor a result
-// nobody asked to save.
+// nobody asked to save; nor a copied secret on the clipboard.
 void on_shutdown(GtkApplication*, ShellState* state) {
   cancel_running_saves();
   state->files.work.drop_all();
+  state->files.clipboard.clear();
 }
 
 // The desktop session ends its programs with SIGTERM or SIGHUP: a quit like any other, so the

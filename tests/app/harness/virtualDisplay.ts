@@ -48,6 +48,11 @@ export interface VirtualDisplay {
    * a hand moves, so that the program under the pointer sees the drag come and go.
    */
   drag(from: { x: number; y: number }, to: { x: number; y: number }): Promise<void>;
+  /**
+   * What the clipboard holds under `target` ("TARGETS" lists them), read as another program on
+   * the display reads it; null when nothing is offered under it.
+   */
+  readClipboard(target: string): Promise<Buffer | null>;
   screenshot(): Promise<Screenshot>;
   /** Saves the whole screen as a PNG, for looking at a failure. */
   savePng(path: string): Promise<void>;
@@ -210,6 +215,8 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
       await pause();
       await x("xdotool", "mouseup", "1");
     },
+    readClipboard: (target) =>
+      x("xclip", "-o", "-selection", "clipboard", "-t", target).catch(() => null),
     screenshot: async () => {
       const rgb = await x("import", "-window", "root", "-depth", "8", "rgb:-");
       return { ...screen, rgb };

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { createBlobSaver } from "./blobDownload";
-import { writeClipboardText } from "./clipboard";
+import { writeClipboardSecret, writeClipboardText } from "./clipboard";
 import type { OperationServices } from "./moduleOperation";
 import type { TabId, WorkingTabId } from "../../model/types";
 import { catalogues, fixedTexts, type LanguageCode } from "../../presentation/catalogue";
@@ -62,12 +62,14 @@ export function useWorkspace() {
     triggerBlobDownload,
   );
 
+  // A decrypted text is a secret; an armoured block is not.
   function copyToClipboard(text: string, isDecrypted: boolean) {
-    writeClipboardText(text);
     if (isDecrypted) {
+      writeClipboardSecret(text);
       modules["text-decrypt"].fields.flashCopiedDecrypted();
       log.addLog("info", fixedTexts.plaintextCopied);
     } else {
+      writeClipboardText(text);
       modules["text-encrypt"].fields.flashCopiedText();
       log.addLog("info", fixedTexts.ciphertextCopied);
     }

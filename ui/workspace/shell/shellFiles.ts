@@ -207,6 +207,14 @@ export function tellDesktop(title: string, body: string) {
 }
 
 /**
+ * Hands a secret to the shell's clipboard, as the whole body so that the shell can wipe it: the
+ * shell marks it as a secret for clipboard managers and takes it off again after a while.
+ */
+export function copySecret(text: string) {
+  notify("clipboard", {}, text);
+}
+
+/**
  * Seals or opens a file on the shell's engine and follows the job on the bar until it ends: its
  * failure becomes an error with the shell's message, as the page's engine gives its own. Once
  * `signal` aborts, the upload stops or the job is cancelled, and the operation fails as aborted.

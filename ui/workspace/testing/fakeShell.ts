@@ -100,6 +100,7 @@ export function installFakeShell() {
         return json(200, { saved: (body as { name: string }).name });
       case "job_discard":
       case "notice":
+      case "clipboard":
         return empty(204);
       default:
         return empty(404);

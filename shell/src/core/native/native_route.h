@@ -22,14 +22,16 @@ enum class NativeRouteKind {
   job_save,
   job_discard,
   notice,
+  clipboard,
   not_found,  // anything else under "/native/", a malformed handle included
 };
 
 // The part of the shell that serves a route.
 enum class NativePart {
-  work,    // the file work: files, uploads and jobs
-  offers,  // the long poll for files and drags
-  notice,  // desktop notifications
+  work,       // the file work: files, uploads and jobs
+  offers,     // the long poll for files and drags
+  notice,     // desktop notifications
+  clipboard,  // secrets copied to the clipboard
 };
 
 // One row of the routes table: the method, the path as the document writes it, with "<handle>"
@@ -43,7 +45,7 @@ struct NativeRouteRow {
 };
 
 // The routes, as docs/window.md lists them; the one place the shell names them.
-inline constexpr std::array<NativeRouteRow, 11> kNativeRoutes = {{
+inline constexpr std::array<NativeRouteRow, 12> kNativeRoutes = {{
     {"GET", "/native/offers", NativeRouteKind::offers, "offers", NativePart::offers},
     {"POST", "/native/chosen", NativeRouteKind::chosen, "chosen", NativePart::work},
     {"POST", "/native/upload", NativeRouteKind::upload, "upload", NativePart::work},
@@ -58,6 +60,7 @@ inline constexpr std::array<NativeRouteRow, 11> kNativeRoutes = {{
     {"POST", "/native/job/<job>/discard", NativeRouteKind::job_discard, "job_discard",
      NativePart::work},
     {"POST", "/native/notice", NativeRouteKind::notice, "notice", NativePart::notice},
+    {"POST", "/native/clipboard", NativeRouteKind::clipboard, "clipboard", NativePart::clipboard},
 }};
 
 struct NativeRoute {

@@ -145,6 +145,7 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
     case NativeRouteKind::asset:
     case NativeRouteKind::offers:
     case NativeRouteKind::notice:
+    case NativeRouteKind::clipboard:
     case NativeRouteKind::not_found:
       break;
   }
