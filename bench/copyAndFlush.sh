@@ -33,7 +33,7 @@ mkdir restored
 run() {
   local label=$1 input=$2 output=$3
   shift 3
-  rm -rf copy.bin restored/* "$work"/*.out.hcipher
+  rm -rf copy.bin restored/* e.out.hcipher
   cat "$input" >/dev/null
   sync
   local start=$EPOCHREALTIME
@@ -42,20 +42,31 @@ run() {
   echo "$(echo "$EPOCHREALTIME - $start" | bc) $(cat peak)" >>"$label.times"
 }
 
-# rounds_of LABEL-PREFIX PROGRAM: one encrypt and one decrypt by PROGRAM.
-rounds_of() {
-  local prefix=$1 program=$2
-  run "$prefix encrypt" input.bin "$work/e.out.hcipher" \
-    "$program" encrypt -q --passphrase-file password -o e.out.hcipher input.bin
-  run "$prefix decrypt" sealed.hcipher restored/input.bin \
-    "$program" decrypt -q --passphrase-file password -o restored sealed.hcipher
+# measure N: the Nth command of a round.
+programs=("$hcipher" ${before:+"$before"})
+prefixes=(hcipher ${before:+before})
+measure() {
+  if [ "$1" = 0 ]; then
+    run "cp + fsync" input.bin copy.bin cp input.bin copy.bin
+    return
+  fi
+  local program=${programs[($1 - 1) / 2]} prefix=${prefixes[($1 - 1) / 2]}
+  if [ $(($1 % 2)) = 1 ]; then
+    run "$prefix encrypt" input.bin e.out.hcipher \
+      "$program" encrypt -q --passphrase-file password -o e.out.hcipher input.bin
+  else
+    run "$prefix decrypt" sealed.hcipher restored/input.bin \
+      "$program" decrypt -q --passphrase-file password -o restored sealed.hcipher
+  fi
 }
 
-for _ in $(seq "$rounds"); do
-  run "cp + fsync" input.bin copy.bin cp input.bin copy.bin
-  rounds_of hcipher "$hcipher"
-  [ -z "$before" ] || rounds_of "before" "$before"
+# Each round starts one command later, so that none always follows the same one.
+commands=$((1 + 2 * ${#programs[@]}))
+for round in $(seq 0 $((rounds - 1))); do
+  for i in $(seq 0 $((commands - 1))); do measure $(((round + i) % commands)); done
 done
+rm -rf restored/*
+"$hcipher" decrypt -q --passphrase-file password -o restored sealed.hcipher
 cmp input.bin restored/input.bin
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }

@@ -64,17 +64,17 @@ class FillingSink : public ByteSink {
 };
 
 TEST(BackgroundWriter, PassesOnEveryByteInOrder) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr std::size_t kBuffer = BackgroundWriter::kBufferSize;
   const struct {
     std::size_t size;
     std::size_t piece;
   } cases[] = {
-      {0, 1},                        // nothing at all
-      {1000, 1000},                  // short: never handed over
-      {kMiB / 2, 1 << 16},           // exactly one buffer
-      {3 * kMiB + 5, 1 << 16},       // several, and a rest
-      {2 * kMiB + 3, 7777},          // pieces that straddle the buffers
-      {3 * kMiB / 2, 3 * kMiB / 2},  // one piece larger than a buffer
+      {0, 1},                              // nothing at all
+      {1000, 1000},                        // short: never handed over
+      {kBuffer, 1 << 16},                  // exactly one buffer
+      {5 * kBuffer + 5, 1 << 16},          // several, and a rest
+      {4 * kBuffer + 3, 7777},             // pieces that straddle the buffers
+      {3 * kBuffer / 2, 3 * kBuffer / 2},  // one piece larger than a buffer
   };
   for (const auto& [size, piece] : cases) {
     const std::string content = content_of(size);
@@ -91,14 +91,15 @@ TEST(BackgroundWriter, PassesOnEveryByteInOrder) {
 }
 
 TEST(BackgroundWriter, TheSinksFailureReachesTheWriter) {
-  const std::string content = content_of(std::size_t{4} << 20);
+  constexpr std::size_t kBuffer = BackgroundWriter::kBufferSize;
+  const std::string content = content_of(8 * kBuffer);
   const struct {
     std::size_t room;
     std::size_t size;
   } cases[] = {
-      {0, 100},                                // written on finishing
-      {0, content.size()},                     // the first buffer fails
-      {std::size_t{1} << 20, content.size()},  // a later one does
+      {0, 100},                       // written on finishing
+      {0, content.size()},            // the first buffer fails
+      {2 * kBuffer, content.size()},  // a later one does
   };
   for (const auto& [room, size] : cases) {
     FillingSink sink(room);
@@ -115,7 +116,7 @@ TEST(BackgroundWriter, TheSinksFailureReachesTheWriter) {
 
 TEST(BackgroundWriter, DroppedUnfinishedItHasWrittenABeginningOfTheContent) {
   // Not a whole number of buffers, so that the last bytes are never handed over.
-  const std::string content = content_of((std::size_t{3} << 20) + 5);
+  const std::string content = content_of(6 * BackgroundWriter::kBufferSize + 5);
   MemorySink sink;
   {
     BackgroundWriter writer(sink);

@@ -3,13 +3,6 @@
 #include <algorithm>
 
 namespace hc {
-namespace {
-
-// A few streamed pieces each: enough to make the hand-overs rare, little beside the memory a
-// program of constant memory keeps.
-constexpr std::size_t kBufferSize = std::size_t{512} << 10;
-
-}  // namespace
 
 BackgroundWriter::BackgroundWriter(ByteSink& sink) : sink_(sink) {
   for (std::vector<std::uint8_t>& buffer : buffers_) buffer.reserve(kBufferSize);

@@ -21,6 +21,10 @@ namespace hc {
 // output never starts the thread.
 class BackgroundWriter : public ByteSink {
  public:
+  // Each of the two: a few streamed pieces, enough to make the hand-overs rare, and little beside
+  // the memory that a program of constant memory keeps.
+  static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
+
   explicit BackgroundWriter(ByteSink& sink);
   // What was never finished is dropped.
   ~BackgroundWriter() override;
