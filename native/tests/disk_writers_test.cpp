@@ -111,6 +111,8 @@ TEST(BackgroundWriter, TheSinksFailureReachesTheWriter) {
     } catch (const std::system_error& error) {
       EXPECT_EQ(error.code().value(), ENOSPC);
     }
+    // What was lost stays lost.
+    EXPECT_THROW(writer.finish(), std::system_error) << size << " bytes into room for " << room;
   }
 }
 

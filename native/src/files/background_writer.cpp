@@ -76,11 +76,16 @@ void BackgroundWriter::finish() {
       changed_.wait(lock, [&] { return !handed_over_; });
     }
     stop();
-    if (failure_) std::rethrow_exception(failure_);
-    return;
+  } else if (!failure_ && !rest.empty()) {
+    try {
+      sink_.write(rest);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    rest.clear();
   }
-  sink_.write(rest);
-  rest.clear();
+  // Once anything was lost, every finish fails: a publish tried again must not find it whole.
+  if (failure_) std::rethrow_exception(failure_);
 }
 
 }  // namespace hc
