@@ -39,7 +39,8 @@ run() {
   local start=$EPOCHREALTIME
   /usr/bin/time -f '%M' -o peak "$@"
   sync "$output"
-  echo "$(echo "$EPOCHREALTIME - $start" | bc) $(cat peak)" >>"$label.times"
+  awk -v start="$start" -v end="$EPOCHREALTIME" -v kb="$(cat peak)" \
+    'BEGIN { print end - start, kb }' >>"$label.times"
 }
 
 # measure N: the Nth command of a round.
