@@ -29,8 +29,9 @@ APT_PACKAGES := \
   dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian \
   exfatprogs exfat-fuse
 
-# Only the benchmark compares hcipher with these.
-BENCH_PACKAGES := age gnupg openssl time
+# Only the benchmarks need these: what they compare hcipher with, and what they measure and
+# count with.
+BENCH_PACKAGES := age gnupg openssl time bc
 
 NODE_MIN := 20.19.0
 

@@ -204,6 +204,31 @@ TEST_F(DownloadFolder, PendingFilesArePrivateUntilPublishedUnderAFreeName) {
   }
 }
 
+TEST_F(DownloadFolder, ContentOfAnySizeIsPublishedWholeOrLeavesNothing) {
+  // Past the buffers handed to the writing thread and the steps of the flushing one.
+  std::string large((std::size_t{40} << 20) + 3, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 4099);
+  for (const PendingFile::Naming naming : kNamings) {
+    for (const std::string& content : {std::string(), std::string("short"), large}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(naming)) + ": " +
+                   std::to_string(content.size()) + " bytes");
+      {
+        PendingFile abandoned(root_, naming);
+        write(abandoned, content);
+      }
+      EXPECT_EQ(names_in(root_), std::vector<std::string>{});
+      PendingFile file(root_, naming);
+      for (std::size_t at = 0; at < content.size(); at += 65536) {
+        write(file, std::string_view(content).substr(at, 65536));
+      }
+      EXPECT_EQ(file.size(), content.size());
+      const fs::path published = file.publish("content.bin");
+      EXPECT_TRUE(read(published) == content);
+      fs::remove(published);
+    }
+  }
+}
+
 TEST_F(DownloadFolder, UnpublishedAndScratchFilesLeaveNothing) {
   for (const PendingFile::Naming naming : kNamings) {
     SCOPED_TRACE(static_cast<int>(naming));

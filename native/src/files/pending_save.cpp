@@ -29,8 +29,6 @@ constexpr std::string_view kPendingPrefix = ".harbor-cipher-";
 constexpr std::string_view kPendingSuffix = ".part";
 // The name the writer of a pending folder gives its file inside it.
 constexpr char kFolderFileName[] = "download";
-// How much is written before the disk is asked to start on it.
-constexpr std::uint64_t kFlushWindow = std::uint64_t{8} << 20;
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
@@ -206,7 +204,10 @@ PendingFile::PendingFile(const fs::path& folder, Naming naming, Role role, Unche
     // loses that protection, which is no reason to fail the save.
     ::flock(fd_, LOCK_EX | LOCK_NB);
   }
-  if (publishable_) folder_fd_ = dir.release();
+  if (!publishable_) return;
+  folder_fd_ = dir.release();
+  flushing_.emplace(fd_, write_failure_.c_str());
+  background_.emplace(*flushing_);
 }
 
 // Delegating, so that a failure here still runs the destructor, which removes what was made.
@@ -239,6 +240,9 @@ PendingFile PendingFile::for_complete_content(const fs::path& folder) {
 }
 
 PendingFile::~PendingFile() {
+  // Their threads may be writing to the descriptor closed below.
+  background_.reset();
+  flushing_.reset();
   // Only the file this object made goes, not whatever took its name meanwhile.
   if (!hidden_name_.empty() && names_file(folder_fd_, hidden_name_.c_str(), fd_)) {
     ::unlinkat(folder_fd_, hidden_name_.c_str(), 0);
@@ -253,15 +257,12 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
     written_ += bytes.size();
     return;
   }
-  FdSink(fd_, write_failure_.c_str()).write(bytes);
+  if (background_) {
+    background_->write(bytes);
+  } else {
+    FdSink(fd_, write_failure_.c_str()).write(bytes);
+  }
   written_ += bytes.size();
-  // The file is flushed before it takes its name. Starting the disk on every few MiB as soon as
-  // they are written lets it work while the rest is sealed, so the flush at the end is short. A
-  // file never published is never flushed.
-  if (!publishable_ || written_ - flushing_from_ < kFlushWindow) return;
-  ::sync_file_range(fd_, static_cast<off_t>(flushing_from_),
-                    static_cast<off_t>(written_ - flushing_from_), SYNC_FILE_RANGE_WRITE);
-  flushing_from_ = written_;
 }
 
 bool PendingFile::link_if_free(const std::string& name) const {
@@ -287,8 +288,12 @@ fs::path PendingFile::publish(std::string_view suggested) {
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
       fail("cannot write the file in", folder_);
     }
-    FdSink copy(fd_, write_failure_.c_str());
+    FlushingSink copy(fd_, write_failure_.c_str());
     staged_->copy_to(copy);
+    copy.finish();
+  } else {
+    background_->finish();
+    flushing_->finish();
   }
   // The file is the user's once published, so it gets the mode any new file of theirs gets; a
   // file system that keeps no modes may refuse to change them.

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/background_writer.h"
+#include "files/flushing_sink.h"
 #include "harbor/byte_stream.h"
 
 namespace hc {
@@ -87,8 +90,11 @@ class PendingFile : public ByteSink {
   int fd_ = -1;  // the file in the folder; without a staging copy, it holds the content itself
   bool publishable_;
   std::unique_ptr<PendingFile> staged_;  // where the content waits when the folder is not private
+  // Write the content when it is written here and flushed once complete, on threads of their
+  // own; a file never published is never flushed, so it is written plainly.
+  std::optional<FlushingSink> flushing_;
+  std::optional<BackgroundWriter> background_;
   std::uint64_t written_ = 0;
-  std::uint64_t flushing_from_ = 0;
 };
 
 // A private folder for a writer that can only be given a path (the web engine's downloads):
