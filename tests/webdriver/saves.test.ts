@@ -2,7 +2,7 @@
 // is reported with its real reason, and a window killed in the middle of a save leaves nothing
 // that the next window does not sweep away.
 import { execFile, spawn } from "node:child_process";
-import { mkdir, readdir, readFile, stat, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, rm, stat, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { expect, test } from "vitest";
@@ -86,6 +86,36 @@ test("a save onto a file system that keeps no modes waits in a private folder, a
   } finally {
     await service.processes.stop();
     stick.unmount();
+  }
+});
+
+test("without user folders, saves go to Downloads in the home, made as the user makes folders", async () => {
+  const { home, service } = await session.newHome();
+  // A desktop whose user folders were never set up: no user-dirs.dirs and no Downloads yet.
+  await rm(join(home.home, ".config", "user-dirs.dirs"));
+  await rm(home.downloads, { recursive: true });
+  try {
+    const app = await session.openApp(service);
+    await saveFromPage(app, "notes.bin", 1024);
+    const saved = await waitFor("the save", async () =>
+      (await stat(join(home.downloads, "notes.bin")).catch(() => undefined))?.size === 1024
+        ? true
+        : undefined,
+    );
+    expect(saved).toBe(true);
+    // The window inherits this process's umask, as any program the user starts.
+    const mask = Number.parseInt(
+      /^Umask:\s+(\d+)$/m.exec(await readFile("/proc/self/status", "utf8"))![1]!,
+      8,
+    );
+    expect((await stat(home.downloads)).mode & 0o777).toBe(0o777 & ~mask);
+    // Nothing in the working folder the window was started from, the home.
+    expect((await readdir(home.home)).filter((name) => !name.startsWith("."))).toEqual([
+      "Downloads",
+    ]);
+    await session.closeApp(app, service);
+  } finally {
+    await service.processes.stop();
   }
 });
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/download_folder.h"
 #include "core/navigation_rule.h"
 #include "core/write_failure.h"
 #include "files/download_naming.h"
@@ -134,8 +135,7 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpoint
 }  // namespace
 
 std::filesystem::path download_folder() {
-  if (const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return folder;
-  return std::filesystem::current_path();
+  return download_folder_of(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir());
 }
 
 void save_downloads(WebKitNetworkSession* session) {

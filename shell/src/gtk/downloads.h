@@ -6,14 +6,13 @@
 
 namespace hc {
 
-// The user's download folder, where every save goes; the current directory when there is none.
+// The user's download folder, where every save goes (see download_folder_of).
 std::filesystem::path download_folder();
 
-// Accepts every download started in `session` and saves it in the user's download folder (the
-// current directory when there is none) under a free, numbered form of the page's name. A save
-// is written inside a hidden folder of its own, private to the user and locked while the save
-// runs, and takes its real name only once complete; a failed save leaves nothing and is
-// reported in a message over the window.
+// Accepts every download started in `session` and saves it in the user's download folder under a
+// free, numbered form of the page's name. A save is written inside a hidden folder of its own,
+// private to the user and locked while the save runs, and takes its real name only once complete; a
+// failed save leaves nothing and is reported in a message over the window.
 void save_downloads(WebKitNetworkSession* session);
 
 // Removes what a window killed while saving left in the download folder and in the staging
