@@ -1,9 +1,9 @@
 // How long the window's main loop keeps the page waiting while the worst of its file work runs
 // beside it: a second save of a large container (a copy, the first save only names the file) and,
-// all the while, a loop swapping an offered path between a file and a FIFO (RENAME_EXCHANGE) as
-// later starts keep offering that path. The page polls the running save's job state, as it does,
-// and the bench prints each answer's longest and typical wait; the window should answer within
-// 100 ms throughout.
+// all the while, a loop swapping an offered path between a file and a FIFO (RENAME_EXCHANGE), first
+// alone, then as later starts keep offering that path. The page polls the running save's job
+// state, as it does, and the bench prints each answer's typical and longest wait; the window should
+// answer within 100 ms throughout.
 // Run with `npx tsx bench/mainLoopWatchdog.ts [size in MiB]` after `make build` (default 4096).
 import { execFile, spawn } from "node:child_process";
 import { open, stat } from "node:fs/promises";
@@ -85,36 +85,51 @@ try {
   await (await open(swapped, "w")).close();
   await promisify(execFile)("mkfifo", [fifo]);
   const swapper = spawn("python3", ["-c", swapLoop, swapped, fifo], { stdio: "ignore" });
-  let offering = true;
-  const offers = (async () => {
-    while (offering) await runInWindowSession(service, [swapped]).catch(() => undefined);
-  })();
 
-  await app.driver.executeScript(pollJob, job);
-  await app.press("DOWNLOAD CONTAINER");
-  const second = join(home.downloads, "large (1).bin.hcipher");
-  await waitFor(
-    "the second save",
-    async () => ((await stat(second).catch(() => null))?.size === size ? true : undefined),
-    3_600_000,
-    500,
-  );
-  const waits = (await app.driver.executeScript(
-    "window.hcPolling = false; return window.hcWaits",
-  )) as number[];
-  offering = false;
-  await offers;
+  /** Polls the job through one more save (a copy), with or without later starts offering. */
+  async function pollDuringSave(copy: number, offering: boolean): Promise<number[]> {
+    let offer = offering;
+    const offers = (async () => {
+      while (offer) await runInWindowSession(service, [swapped]).catch(() => undefined);
+    })();
+    await app.driver.executeScript(pollJob, job);
+    await app.press("DOWNLOAD CONTAINER");
+    const saved = join(home.downloads, `large (${copy}).bin.hcipher`);
+    await waitFor(
+      `save ${copy}`,
+      async () => ((await stat(saved).catch(() => null))?.size === size ? true : undefined),
+      3_600_000,
+      500,
+    );
+    const waits = (await app.driver.executeScript(
+      "window.hcPolling = false; return window.hcWaits",
+    )) as number[];
+    offer = false;
+    await offers;
+    return waits.sort((a, b) => a - b);
+  }
+
+  // Each later start also makes the page show the offered file: those waits include the page's
+  // own work, which the first phase leaves out.
+  const phases = [
+    ["swap loop", await pollDuringSave(1, false)],
+    ["swap loop and later starts", await pollDuringSave(2, true)],
+  ] as const;
   swapper.kill();
   await closeApp(app.driver, service);
 
-  waits.sort((a, b) => a - b);
-  const at = (share: number) =>
-    waits[Math.min(waits.length - 1, Math.floor(share * waits.length))]!;
-  console.log(`a second save of a ${sizeMiB} MiB container beside a FIFO swap loop`);
-  console.log(`job polls answered: ${waits.length}`);
-  console.log(`median wait: ${at(0.5).toFixed(1)} ms`);
-  console.log(`99th percentile: ${at(0.99).toFixed(1)} ms`);
-  console.log(`longest wait: ${waits[waits.length - 1]!.toFixed(1)} ms (target: 100 ms)`);
+  console.log(`the job polled while a ${sizeMiB} MiB container is copied by a second save`);
+  console.log(
+    `${"beside".padEnd(28)} ${"polls".padStart(6)} ${"median".padStart(9)} ${"99th".padStart(9)} ${"longest".padStart(9)}`,
+  );
+  for (const [beside, waits] of phases) {
+    const at = (share: number) =>
+      waits[Math.min(waits.length - 1, Math.floor(share * waits.length))]!.toFixed(0);
+    console.log(
+      `${beside.padEnd(28)} ${String(waits.length).padStart(6)} ${at(0.5).padStart(6)} ms ${at(0.99).padStart(6)} ms ${at(1).padStart(6)} ms`,
+    );
+  }
+  console.log("target: every answer within 100 ms");
 } finally {
   await service.processes.stop().catch(() => undefined);
   await screen.stop();
