@@ -222,6 +222,9 @@ TEST_F(DownloadFolder, ContentOfAnySizeIsPublishedWholeOrLeavesNothing) {
         write(file, std::string_view(content).substr(at, 65536));
       }
       EXPECT_EQ(file.size(), content.size());
+      // Ended, the content is all in the file before it is published, as a kept result waits.
+      file.end_content();
+      EXPECT_TRUE(read(file.reading_path()) == content);
       const fs::path published = file.publish("content.bin");
       EXPECT_TRUE(read(published) == content);
       fs::remove(published);

@@ -84,6 +84,8 @@ void BackgroundWriter::finish() {
     }
     rest.clear();
   }
+  // The writing is over: a result kept for later holds no buffers meanwhile.
+  for (std::vector<std::uint8_t>& buffer : buffers_) std::vector<std::uint8_t>().swap(buffer);
   // Once anything was lost, every finish fails: a publish tried again must not find it whole.
   if (failure_) std::rethrow_exception(failure_);
 }

@@ -33,8 +33,8 @@ class BackgroundWriter : public ByteSink {
 
   // Throws what `sink` threw for an earlier buffer.
   void write(std::span<const std::uint8_t> bytes) override;
-  // Returns once everything written here is in `sink`, with the thread ended. Throws what `sink`
-  // threw, then and at every later finish.
+  // Returns once everything written here is in `sink`, with the thread ended and the buffers
+  // released. Throws what `sink` threw, then and at every later finish.
   void finish();
 
  private:

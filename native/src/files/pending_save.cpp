@@ -265,6 +265,12 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
   written_ += bytes.size();
 }
 
+void PendingFile::end_content() {
+  if (!background_) return;
+  background_->finish();
+  flushing_->finish();
+}
+
 bool PendingFile::link_if_free(const std::string& name) const {
   // Linking a descriptor by its /proc entry needs no privilege; without /proc, AT_EMPTY_PATH
   // does the same where it is permitted.
@@ -292,8 +298,7 @@ fs::path PendingFile::publish(std::string_view suggested) {
     staged_->copy_to(copy);
     copy.finish();
   } else {
-    background_->finish();
-    flushing_->finish();
+    end_content();
   }
   // The file is the user's once published, so it gets the mode any new file of theirs gets; a
   // file system that keeps no modes may refuse to change them.

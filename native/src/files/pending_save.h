@@ -53,6 +53,10 @@ class PendingFile : public ByteSink {
   PendingFile& operator=(const PendingFile&) = delete;
 
   void write(std::span<const std::uint8_t> bytes) override;
+  // Ends the content: writes out what still waits to be written and ends the threads that write
+  // and flush it, so that a result kept unpublished holds no memory or thread and a failure to
+  // write is the writer's, not its publisher's. Throws std::system_error.
+  void end_content();
   // How many bytes have been written.
   std::uint64_t size() const { return written_; }
   // The hidden name while the file has one, for a signal handler to remove; empty otherwise.

@@ -122,6 +122,8 @@ void FileJob::run(const std::stop_token& stop) {
     }
     // A cancel that came as the last bytes were read still wins: the user asked for nothing.
     if (stop.stop_requested()) throw Cancelled{};
+    // Written out now, so that a full disk fails the job rather than its save.
+    out->end_content();
     result_size_ = out->size();
     result_ = std::move(out);
     stored_ = std::move(stored);
