@@ -27,7 +27,8 @@ APT_PACKAGES := \
   openbox wmctrl \
   chromium webkit2gtk-driver \
   dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian \
-  exfatprogs exfat-fuse
+  exfatprogs exfat-fuse \
+  at-spi2-core python3-pyatspi
 
 # Only the benchmarks need these: what they compare hcipher with, and what they measure and
 # count with.

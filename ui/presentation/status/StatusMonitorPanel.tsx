@@ -97,18 +97,21 @@ export function StatusMonitorPanel(props: {
               {look.glyph}
             </div>
           </div>
-          <span
-            data-testid="status-label"
-            className={`mt-3 rounded-full border px-2.5 py-0.5 font-display text-[9px] font-bold tracking-wider uppercase ${look.badge}`}
-          >
-            {t[look.label]}
-          </span>
-          <p
-            data-testid="status-message"
-            className="mt-2.5 px-2 text-xs leading-snug font-semibold text-slate-200"
-          >
-            {props.statusMessage}
-          </p>
+          {/* Screen readers read the status out whenever it changes. */}
+          <div aria-live="polite" aria-atomic="true" className="flex flex-col items-center">
+            <span
+              data-testid="status-label"
+              className={`mt-3 rounded-full border px-2.5 py-0.5 font-display text-[9px] font-bold tracking-wider uppercase ${look.badge}`}
+            >
+              {t[look.label]}
+            </span>
+            <p
+              data-testid="status-message"
+              className="mt-2.5 px-2 text-xs leading-snug font-semibold text-slate-200"
+            >
+              {props.statusMessage}
+            </p>
+          </div>
           {props.operationProgress && <ProgressBar progress={props.operationProgress} t={t} />}
         </div>
       </div>
