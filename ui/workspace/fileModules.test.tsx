@@ -28,6 +28,8 @@ type User = ReturnType<typeof renderWorkspace>["user"];
 
 const zone = () => screen.getByTestId("drop-zone");
 const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const chosenNames = () =>
+  screen.queryAllByTestId("chosen-file-name").map((name) => name.textContent);
 const chosenDetail = () => screen.queryByTestId("chosen-file-detail")?.textContent ?? null;
 const resultName = () => screen.queryByTestId("result-name")?.textContent ?? null;
 const resultDetail = () => screen.queryByTestId("result-detail")?.textContent ?? null;
@@ -165,7 +167,7 @@ describe("file encryption", () => {
 });
 
 describe("drop zones", () => {
-  it("accept drags, take the first dropped file and ignore drops without files", async () => {
+  it("accept drags, take every dropped file, listed with their total size, and ignore drops without files", async () => {
     const { user } = renderWorkspace();
     const cases = [
       {
@@ -185,17 +187,31 @@ describe("drop zones", () => {
       expect(fireEvent.dragOver(zone())).toBe(false);
       const logged = logLines().length;
       const first = new File(["first"], "first.txt", { type: "text/plain" });
-      const others = [new File(["2"], "second.png"), new File(["3"], "third.hcipher")];
+      const others = [
+        new File([bytes(1536)], "second.png"),
+        new File([bytes(512)], "third.hcipher"),
+      ];
       expect(drop([first, ...others])).toBe(false);
-      expect(chosenName()).toBe("first.txt");
+      expect(chosenNames()).toEqual(["first.txt", "second.png", "third.hcipher"]);
+      expect(chosenDetail()).toBe("3 files | Total size: 2.0 KB");
+      expect(logLines().slice(0, 4)).toEqual([
+        `INFO ${log}third.hcipher (0.5 KB)`,
+        `INFO ${log}second.png (1.5 KB)`,
+        `INFO ${log}first.txt (0.0 KB)`,
+        logLines()[3],
+      ]);
+      expect(logLines().length).toBe(logged + 3);
+
+      // One file alone is shown as it always was.
+      expect(drop([first])).toBe(false);
+      expect(chosenNames()).toEqual(["first.txt"]);
       expect(chosenDetail()).toBe(detail);
-      expect(logLines().length).toBe(logged + 1);
-      expect(logLines()[0]).toBe(`INFO ${log}first.txt (0.0 KB)`);
+      expect(logLines().length).toBe(logged + 4);
 
       expect(drop([])).toBe(false);
       expect(fireEvent.drop(zone())).toBe(false);
-      expect(chosenName()).toBe("first.txt");
-      expect(logLines().length).toBe(logged + 1);
+      expect(chosenNames()).toEqual(["first.txt"]);
+      expect(logLines().length).toBe(logged + 4);
       expect(statusLabel()).toBe("Idle");
     }
   });

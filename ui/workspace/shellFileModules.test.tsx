@@ -303,14 +303,23 @@ describe("file modules in the window", () => {
     shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
     await choose(user, "ENCRYPT FILE", reported("a.txt", 3));
     await run(user, 800);
+    expect(question()).toEqual({
+      title: "Save the file before closing?",
+      detail:
+        "The encrypted or decrypted file has not been saved yet. If you close without saving it, it is lost.",
+      save: "Save",
+      discard: "Close without saving",
+      cancel: "Cancel",
+    });
     shell.jobEnd = { state: "done", size: 3, name: "report.pdf", type: "application/pdf" };
     await choose(user, "DECRYPT FILE", reported("a.txt", 3));
     await run(user, 850);
     await user.click(screen.getByRole("button", { name: "ES" }));
+    // Each result counts, whichever module shows it.
     expect(question()).toEqual({
-      title: "¿Guardar el archivo antes de cerrar?",
+      title: "¿Guardar los archivos antes de cerrar?",
       detail:
-        "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",
+        "2 archivos cifrados o descifrados aún no se han guardado. Si cierras sin guardarlos, se perderán.",
       save: "Guardar",
       discard: "Cerrar sin guardar",
       cancel: "Cancelar",

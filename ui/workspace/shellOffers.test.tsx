@@ -13,18 +13,17 @@ vi.mock("./shell/shellOffers", async (original) => ({
 
 const handle = "0123456789abcdef0123456789abcdef";
 
-function fileOffer(
-  fields: Partial<Extract<ShellOffer, { event: "file" }>>,
-): Extract<ShellOffer, { event: "file" }> {
+type FilesOffer = Extract<ShellOffer, { event: "files" }>;
+type Item = FilesOffer["files"][number];
+
+/** An offer of one file, its members and its item's as given. */
+function fileOffer(fields: Partial<FilesOffer & Item>): FilesOffer {
+  const { via = "drop", module = "file-encrypt", ...item } = fields;
   return {
-    event: "file",
-    via: "drop",
-    handle,
-    name: "photo.png",
-    size: 3,
-    type: "image/png",
-    module: "file-encrypt",
-    ...fields,
+    event: "files",
+    via,
+    module,
+    files: [{ handle, name: "photo.png", size: 3, type: "image/png", folder: false, ...item }],
   };
 }
 
@@ -64,13 +63,13 @@ describe("parseOffer", () => {
     expect(parseOffer({ event: "drop-enter", extra: 1 })).toEqual({ event: "drop-enter" });
     const bad: unknown[] = [
       null,
-      "file",
-      { event: "file" },
-      { ...good, handle: "../../etc/passwd" },
-      { ...good, handle: handle.toUpperCase() },
+      "files",
+      { event: "files" },
+      { ...good, files: [{ ...good.files[0], handle: "../../etc/passwd" }] },
+      { ...good, files: [] },
       { ...good, via: "paste" },
       { ...good, module: "text-encrypt" },
-      { ...good, size: "3" },
+      { ...good, files: [{ ...good.files[0], size: "3" }] },
       { event: "quit" },
     ];
     for (const offer of bad) expect([offer, parseOffer(offer)]).toEqual([offer, null]);
@@ -79,15 +78,14 @@ describe("parseOffer", () => {
 
 describe("offerDestination", () => {
   it("sends a drop to the file module on screen, and anything else where the shell proposes", () => {
-    const cases: Array<[Partial<Extract<ShellOffer, { event: "file" }>>, string, string, string]> =
-      [
-        [{ via: "drop", module: "file-encrypt" }, "file-decrypt", "file-decrypt", "drop"],
-        [{ via: "drop", module: "file-decrypt" }, "file-encrypt", "file-encrypt", "drop"],
-        [{ via: "drop", module: "file-decrypt" }, "text-encrypt", "file-decrypt", "drop"],
-        [{ via: "drop", module: "file-encrypt" }, "technical", "file-encrypt", "drop"],
-        [{ via: "open", module: "file-decrypt" }, "file-encrypt", "file-decrypt", "chooser"],
-        [{ via: "open", module: "file-encrypt" }, "text-decrypt", "file-encrypt", "chooser"],
-      ];
+    const cases: Array<[Partial<FilesOffer>, string, string, string]> = [
+      [{ via: "drop", module: "file-encrypt" }, "file-decrypt", "file-decrypt", "drop"],
+      [{ via: "drop", module: "file-decrypt" }, "file-encrypt", "file-encrypt", "drop"],
+      [{ via: "drop", module: "file-decrypt" }, "text-encrypt", "file-decrypt", "drop"],
+      [{ via: "drop", module: "file-encrypt" }, "technical", "file-encrypt", "drop"],
+      [{ via: "open", module: "file-decrypt" }, "file-encrypt", "file-decrypt", "chooser"],
+      [{ via: "open", module: "file-encrypt" }, "text-decrypt", "file-encrypt", "chooser"],
+    ];
     for (const [offer, activeTab, tab, source] of cases) {
       expect(offerDestination(fileOffer(offer), activeTab)).toEqual({ tab, source });
     }
