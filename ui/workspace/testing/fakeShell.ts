@@ -38,6 +38,9 @@ export function installFakeShell() {
   const requests: ShellRequest[] = [];
   const uploads = new Map<string, { size: number; pieces: Uint8Array[] }>();
   const cancelled = new Set<string>();
+  // Offers not yet polled for, and the poll held while there is none.
+  const offers: unknown[] = [];
+  const held: { poll: ((response: Response) => void) | null } = { poll: null };
   // The handle each job works on.
   const jobHandles = new Map<string, string>();
   let next = 0;
@@ -57,6 +60,12 @@ export function installFakeShell() {
     /** An answer to the next seal or open in place of a job. */
     jobRefusal: null as { status: number; message: string } | null,
     saveFailure: null as string | null,
+    /** Gives the page an event on its poll of offers, now or on its next poll. */
+    offer(event: unknown) {
+      if (held.poll) held.poll(json(200, event));
+      else offers.push(event);
+      held.poll = null;
+    },
     /** The requests to addresses starting with `prefix`. */
     sent(prefix: string) {
       return requests.filter((request) => request.address.startsWith(prefix));
@@ -130,10 +139,15 @@ export function installFakeShell() {
   vi.stubGlobal("fetch", async (address: string, init: RequestInit = {}) => {
     const method = init.method ?? "GET";
     const raw = init.body;
-    const json = new Headers(init.headers).get("Content-Type") === "application/json";
-    const body = typeof raw === "string" && json ? JSON.parse(raw) : (raw ?? null);
+    const isJson = new Headers(init.headers).get("Content-Type") === "application/json";
+    const body = typeof raw === "string" && isJson ? JSON.parse(raw) : (raw ?? null);
     requests.push({ method, address, body });
-    return answer(method, address, body);
+    if (routeOf(method, address)?.kind !== "offers") return answer(method, address, body);
+    // A newer poll replaces the held one, which ends with no event.
+    held.poll?.(empty(204));
+    held.poll = null;
+    if (offers.length > 0) return json(200, offers.shift());
+    return new Promise<Response>((resolve) => (held.poll = resolve));
   });
   return shell;
 }
