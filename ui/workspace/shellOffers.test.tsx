@@ -54,6 +54,8 @@ function playShell() {
 afterEach(() => vi.unstubAllGlobals());
 
 const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const chosenNames = () =>
+  screen.queryAllByTestId("chosen-file-name").map((name) => name.textContent);
 const moduleTitle = () => screen.getByRole("heading", { level: 1 }).textContent;
 
 describe("parseOffer", () => {
@@ -121,6 +123,26 @@ describe("files the window's shell offers", () => {
     await settle(() => chosenName() === "photo.png");
     expect(moduleTitle()).toBe("DECRYPT FILE");
     expect(logLines()[0]).toBe("INFO File loaded for decryption: photo.png (0.0 KB)");
+
+    // Opened together: the proposed module takes them all, each logged as chosen.
+    const opened = fileOffer({ via: "open", module: "file-encrypt" });
+    const items = ["a.txt", "Album"].map((name, i) => ({
+      ...opened.files[0]!,
+      handle: String(i).repeat(32),
+      name,
+      size: 2048,
+      folder: name === "Album",
+    }));
+    await shell.offer({ ...opened, files: items });
+    await settle(() => chosenNames().join() === "a.txt,Album");
+    expect(moduleTitle()).toBe("ENCRYPT FILE");
+    expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
+      "2 files | Total size: 4.0 KB",
+    );
+    expect(logLines().slice(0, 2)).toEqual([
+      "INFO File selected: Album (2.0 KB)",
+      "INFO File selected: a.txt (2.0 KB)",
+    ]);
     // The shell keeps the files: the page asked for nothing but offers.
     expect(shell.asked.every((address) => address === "/native/offers")).toBe(true);
   });

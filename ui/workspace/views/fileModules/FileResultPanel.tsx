@@ -10,12 +10,6 @@ export interface ResultPanelRow {
   readonly save?: { readonly caption: string; readonly run: () => void };
 }
 
-const primaryButton =
-  "flex flex-1 cursor-pointer items-center justify-center gap-2 rounded-lg bg-cyan-500 px-4 py-2.5 font-display text-xs font-bold tracking-wider text-slate-950 transition-all hover:bg-cyan-400";
-
-const nameLine =
-  "rounded-lg bg-slate-950 px-3 py-2 font-mono text-xs font-bold break-all text-cyan-300";
-
 /**
  * The panel under a file module's drop zone while the module holds a result: one file's result
  * with its own save button, or a list of several with one button more that saves them all.
@@ -32,6 +26,8 @@ export function FileResultPanel(props: {
 }) {
   const [only] = props.rows;
   const single = props.rows.length === 1 ? only : undefined;
+  // One result is saved by its own button; several, all at once.
+  const primary = single?.save ?? { caption: props.saveAllCaption, run: props.saveAll };
   return (
     <section
       aria-label={props.heading}
@@ -68,27 +64,15 @@ export function FileResultPanel(props: {
         </ul>
       )}
       <div className="mt-4 flex flex-col gap-3 sm:flex-row">
-        {single?.save ? (
-          <button
-            type="button"
-            data-shortcut="save"
-            onClick={single.save.run}
-            className={primaryButton}
-          >
-            <Download size={16} aria-hidden />
-            {single.save.caption}
-          </button>
-        ) : (
-          <button
-            type="button"
-            data-shortcut="save"
-            onClick={props.saveAll}
-            className={primaryButton}
-          >
-            <Download size={16} aria-hidden />
-            {props.saveAllCaption}
-          </button>
-        )}
+        <button
+          type="button"
+          data-shortcut="save"
+          onClick={primary.run}
+          className="flex flex-1 cursor-pointer items-center justify-center gap-2 rounded-lg bg-cyan-500 px-4 py-2.5 font-display text-xs font-bold tracking-wider text-slate-950 transition-all hover:bg-cyan-400"
+        >
+          <Download size={16} aria-hidden />
+          {primary.caption}
+        </button>
         <button
           type="button"
           onClick={props.again}
@@ -106,7 +90,10 @@ function ResultLines(props: { row: ResultPanelRow }) {
   const { row } = props;
   return (
     <>
-      <p data-testid="result-name" className={`mt-2 ${nameLine}`}>
+      <p
+        data-testid="result-name"
+        className="mt-2 rounded-lg bg-slate-950 px-3 py-2 font-mono text-xs font-bold break-all text-cyan-300"
+      >
         {row.name}
       </p>
       {row.failure !== undefined ? (
