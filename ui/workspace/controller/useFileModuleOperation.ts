@@ -122,21 +122,18 @@ export function useFileModuleOperation<Result>(
    */
   async function inShell(taken: readonly ModuleFile[], password: string, signal: AbortSignal) {
     const ended = timeJobs(operation.kind, services.noticeLongJobEnd);
-    const working = taken.filter((file) => refusal(file) === null);
+    const refusals = taken.map(refusal);
+    const working = taken.filter((_, i) => refusals[i] === null);
     const items = working.map((file) => ({ size: file.size, uploading: needsUpload(file) }));
-    const progress = followShellWork(items, operation.kind, services.setOperationProgress);
+    const parts = followShellWork(items, operation.kind, services.setOperationProgress);
+    // Each job fills its own part of the bar, in the order the files were taken.
+    let next = 0;
+    const partOf = refusals.map((refused) => (refused ? null : parts[next++]!));
     const answers = await Promise.all(
-      taken.map(async (file): Promise<FileAnswer<Result>> => {
-        const refused = refusal(file);
+      taken.map(async (file, i): Promise<FileAnswer<Result>> => {
+        const refused = refusals[i];
         if (refused) return { failure: operation.fail(refused) };
-        const job = runShellJob(
-          operation.kind,
-          file,
-          password,
-          progress[working.indexOf(file)]!,
-          signal,
-        );
-        return job.then(
+        return runShellJob(operation.kind, file, password, partOf[i]!, signal).then(
           (done) => ({ result: operation.fromShell(done) }),
           (error: unknown) => ({ failure: operation.fail(error) }),
         );
