@@ -92,6 +92,22 @@ describe("runShellJob", () => {
     expect(again.shown).toEqual(["open 0", null]);
   });
 
+  it("uploads the page's files of a batch one after another, while their jobs run together", async () => {
+    const shell = installFakeShell();
+    shell.jobEnd = { state: "done", size: 1 };
+    const files = ["a.bin", "b.bin"].map((name) => new File([bytes(20 * MiB)], name));
+    const items = files.map((file) => ({ size: file.size, uploading: needsUpload(file) }));
+    const parts = followShellWork(items, "seal", () => {});
+    const signal = new AbortController().signal;
+    await Promise.all(files.map((file, i) => runShellJob("seal", file, "pw", parts[i]!, signal)));
+    const uploadRequests = shell
+      .sent("/native/upload")
+      .map(({ address, body }) =>
+        address === "/native/upload" ? (body as { name: string }).name : "piece",
+      );
+    expect(uploadRequests).toEqual(["a.bin", "piece", "piece", "b.bin", "piece", "piece"]);
+  });
+
   it("announces a file the platform gave no type with the type the page's engine stores for it", async () => {
     const shell = installFakeShell();
     await runAlone("seal", new File([bytes(10)], "notes"));

@@ -126,6 +126,16 @@ export async function chooseShellFolder(): Promise<ShellFile | null> {
 // A page's file already handed to the shell, so that running it again sends nothing.
 const uploads = new WeakMap<File, string>();
 
+// Each upload holds its pieces in memory as it sends them: one at a time keeps a batch's memory
+// that of one file.
+let uploadTurn: Promise<unknown> = Promise.resolve();
+
+function inTurn<T>(work: () => Promise<T>): Promise<T> {
+  const turn = uploadTurn.then(work, work);
+  uploadTurn = turn.catch(() => {});
+  return turn;
+}
+
 /** Hands a page's file to the shell a piece at a time, each read into memory before it is sent. */
 async function upload(
   file: File,
@@ -260,7 +270,8 @@ export async function runShellJob(
   signal: AbortSignal,
 ): Promise<ShellJobResult> {
   try {
-    const handle = file instanceof File ? await upload(file, progress.read, signal) : file.handle;
+    const handle =
+      file instanceof File ? await inTurn(() => upload(file, progress.read, signal)) : file.handle;
     signal.throwIfAborted();
     // Not stopped in flight: a job the shell started must be known, to be cancelled.
     const { job } = await ask(kind, { handle }, password);
