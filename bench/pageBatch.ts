@@ -14,6 +14,7 @@ import { join } from "node:path";
 import type { Download } from "playwright-core";
 import { launchBrowser } from "../tests/e2e/browser";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
+import { watchStalls } from "./lib/pageStalls";
 
 const counts = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [1, 10];
 const FILE_BYTES = 4096;
@@ -39,15 +40,7 @@ async function main(): Promise<void> {
       ]);
       await chooser.setFiles(paths);
       await page.getByLabel("PROTECTION PASSWORD").fill("benchmark password 1");
-      await page.evaluate(() => {
-        const state = { last: performance.now(), longest: 0 };
-        (globalThis as unknown as { stalls: typeof state }).stalls = state;
-        setInterval(() => {
-          const now = performance.now();
-          state.longest = Math.max(state.longest, now - state.last);
-          state.last = now;
-        }, 10);
-      });
+      const stalls = await watchStalls(page);
 
       const started = performance.now();
       await page.getByRole("button", { name: "ENCRYPT & DOWNLOAD" }).click();
@@ -58,9 +51,7 @@ async function main(): Promise<void> {
         { polling: 20, timeout: 600_000 },
       );
       const engineMs = performance.now() - started - WAIT_MS;
-      const stallMs = await page.evaluate(
-        () => (globalThis as unknown as { stalls: { longest: number } }).stalls.longest,
-      );
+      const stallMs = await stalls();
 
       const downloads: Download[] = [];
       page.on("download", (download) => downloads.push(download));
