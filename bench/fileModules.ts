@@ -20,6 +20,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { launchBrowser } from "../tests/e2e/browser";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
+import { watchStalls } from "./lib/pageStalls";
 
 const MiB = 1024 * 1024;
 const PASSWORD = "benchmark password 1";
@@ -104,21 +105,6 @@ async function watchMemory() {
       total: peakTotal - baseline.total,
     };
   };
-}
-
-/** Starts recording the longest gap between the page's 10 ms timer ticks. */
-async function watchStalls(page: Page): Promise<() => Promise<number>> {
-  await page.evaluate(() => {
-    const state = { last: performance.now(), longest: 0 };
-    (globalThis as unknown as { stalls: typeof state }).stalls = state;
-    setInterval(() => {
-      const now = performance.now();
-      state.longest = Math.max(state.longest, now - state.last);
-      state.last = now;
-    }, 10);
-  });
-  return () =>
-    page.evaluate(() => (globalThis as unknown as { stalls: { longest: number } }).stalls.longest);
 }
 
 async function sha256(path: string): Promise<string> {

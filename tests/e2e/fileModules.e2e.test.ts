@@ -2,7 +2,7 @@ import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { AxeBuilder } from "@axe-core/playwright";
-import type { Page } from "playwright-core";
+import type { Download, Page } from "playwright-core";
 import { beforeEach, describe, expect, it } from "vitest";
 import { failureMessage } from "../../ui/engine/engineError";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
@@ -50,7 +50,7 @@ async function dropFiles(files: PageFile[]) {
 /** Picks a file on disk through the zone's chooser, as the open panel would hand it over. */
 async function chooseFile(path: string) {
   const [chooser] = await Promise.all([page.waitForEvent("filechooser"), zone().click()]);
-  expect(chooser.isMultiple()).toBe(false);
+  expect(chooser.isMultiple()).toBe(true);
   await chooser.setFiles(path);
 }
 
@@ -133,19 +133,26 @@ describe("file modules in the built page", () => {
     expect(await page.getByTestId("result-name").count()).toBe(0);
   });
 
-  it("take the first of three dropped files, and seal an empty one", async () => {
+  it("take three dropped files together, seal each, an empty one too, and save them all", async () => {
     await openModule(page, encryptModule);
-    await dropFiles([
+    const dropped = [
       { name: "empty", type: "", bytes: new Uint8Array() },
       { name: "second.png", type: "image/png", bytes: bytes(10) },
       { name: "third.txt", type: "text/plain", bytes: bytes(20) },
+    ];
+    await dropFiles(dropped);
+    expect(await page.getByTestId("chosen-file-name").allTextContents()).toEqual([
+      "empty",
+      "second.png",
+      "third.txt",
     ]);
-    expect(await chosenName().textContent()).toBe("empty");
     expect(await page.getByTestId("chosen-file-detail").textContent()).toBe(
-      "Size: 0.0 KB | Type: Binary",
+      "3 files | Total size: 0.0 KB",
     );
     const log = await logMessages();
     expect(log.filter((message) => message.startsWith("File selected"))).toEqual([
+      "File selected for encryption: third.txt (0.0 KB)",
+      "File selected for encryption: second.png (0.0 KB)",
       "File selected for encryption: empty (0.0 KB)",
     ]);
 
@@ -154,11 +161,29 @@ describe("file modules in the built page", () => {
       "ENCRYPT & DOWNLOAD",
       "File encrypted successfully. Use the Download Container button to save it.",
     );
-    const saved = await download("DOWNLOAD CONTAINER");
-    expect(saved.name).toBe("empty.hcipher");
-    const opened = nodeOpenContainer(saved.bytes, "pw");
-    expect(opened.metadataJson).toBe('{"name":"empty","type":"application/octet-stream"}');
-    expect(opened.content).toHaveLength(0);
+    expect(await page.getByTestId("result-name").allTextContents()).toEqual([
+      "empty.hcipher",
+      "second.png.hcipher",
+      "third.txt.hcipher",
+    ]);
+    const started: Download[] = [];
+    page.on("download", (download) => started.push(download));
+    await page.getByRole("button", { name: "DOWNLOAD ALL" }).click();
+    await expect.poll(() => started.length, { timeout: 10_000 }).toBe(3);
+    const saved = await Promise.all(
+      started.map(async (download) => ({
+        name: download.suggestedFilename(),
+        opened: nodeOpenContainer(await readFile((await download.path())!), "pw"),
+      })),
+    );
+    expect(saved.map(({ name, opened }) => [name, opened.metadataJson])).toEqual([
+      ["empty.hcipher", '{"name":"empty","type":"application/octet-stream"}'],
+      ["second.png.hcipher", '{"name":"second.png","type":"image/png"}'],
+      ["third.txt.hcipher", '{"name":"third.txt","type":"text/plain"}'],
+    ]);
+    expect(saved.map(({ opened }) => opened.content)).toEqual(
+      dropped.map((file) => Buffer.from(file.bytes)),
+    );
   });
 
   it("restore a dropped container written by Node's crypto after a wrong password, saving the original bytes", async () => {

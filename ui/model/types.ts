@@ -54,7 +54,14 @@ export interface ShellFile {
   readonly name: string;
   readonly size: number;
   readonly type: string;
+  /** A folder, which the shell seals whole as one container; a file when absent. */
+  readonly folder?: boolean;
 }
 
 /** What a file module works on: a file of the page's own, or one the window's shell holds. */
 export type ModuleFile = File | ShellFile;
+
+/** Whether a module's item is a folder, which only the window's shell holds. */
+export function isFolder(file: ModuleFile): boolean {
+  return !(file instanceof File) && file.folder === true;
+}

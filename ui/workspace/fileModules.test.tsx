@@ -14,6 +14,7 @@ import {
   statusMessage,
 } from "./testing/harness";
 import { nodeOpenContainer, nodeWriteContainer } from "../../tests/vectors/nodeCipher";
+import { formatKilobytes } from "../presentation/catalogue";
 import {
   failureMessage,
   HEADER_LENGTH,
@@ -28,6 +29,8 @@ type User = ReturnType<typeof renderWorkspace>["user"];
 
 const zone = () => screen.getByTestId("drop-zone");
 const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const chosenNames = () =>
+  screen.queryAllByTestId("chosen-file-name").map((name) => name.textContent);
 const chosenDetail = () => screen.queryByTestId("chosen-file-detail")?.textContent ?? null;
 const resultName = () => screen.queryByTestId("result-name")?.textContent ?? null;
 const resultDetail = () => screen.queryByTestId("result-detail")?.textContent ?? null;
@@ -165,7 +168,7 @@ describe("file encryption", () => {
 });
 
 describe("drop zones", () => {
-  it("accept drags, take the first dropped file and ignore drops without files", async () => {
+  it("accept drags, take every dropped file, listed with their total size, and ignore drops without files", async () => {
     const { user } = renderWorkspace();
     const cases = [
       {
@@ -185,17 +188,31 @@ describe("drop zones", () => {
       expect(fireEvent.dragOver(zone())).toBe(false);
       const logged = logLines().length;
       const first = new File(["first"], "first.txt", { type: "text/plain" });
-      const others = [new File(["2"], "second.png"), new File(["3"], "third.hcipher")];
+      const others = [
+        new File([bytes(1536)], "second.png"),
+        new File([bytes(512)], "third.hcipher"),
+      ];
       expect(drop([first, ...others])).toBe(false);
-      expect(chosenName()).toBe("first.txt");
+      expect(chosenNames()).toEqual(["first.txt", "second.png", "third.hcipher"]);
+      expect(chosenDetail()).toBe("3 files | Total size: 2.0 KB");
+      expect(logLines().slice(0, 4)).toEqual([
+        `INFO ${log}third.hcipher (0.5 KB)`,
+        `INFO ${log}second.png (1.5 KB)`,
+        `INFO ${log}first.txt (0.0 KB)`,
+        logLines()[3],
+      ]);
+      expect(logLines().length).toBe(logged + 3);
+
+      // One file alone is shown as it always was.
+      expect(drop([first])).toBe(false);
+      expect(chosenNames()).toEqual(["first.txt"]);
       expect(chosenDetail()).toBe(detail);
-      expect(logLines().length).toBe(logged + 1);
-      expect(logLines()[0]).toBe(`INFO ${log}first.txt (0.0 KB)`);
+      expect(logLines().length).toBe(logged + 4);
 
       expect(drop([])).toBe(false);
       expect(fireEvent.drop(zone())).toBe(false);
-      expect(chosenName()).toBe("first.txt");
-      expect(logLines().length).toBe(logged + 1);
+      expect(chosenNames()).toEqual(["first.txt"]);
+      expect(logLines().length).toBe(logged + 4);
       expect(statusLabel()).toBe("Idle");
     }
   });
@@ -562,5 +579,62 @@ describe("texts in both languages", () => {
       expect(shown).toEqual(empty);
     }
     expect(logLines()[0]).toBe("INFO File decryption form reset.");
+  });
+});
+
+describe("several files in a browser", () => {
+  it("are sealed one after another into containers Node's crypto opens, saved all at once, and opened each in its own row", async () => {
+    const downloads = recordDownloads();
+    const { user } = renderWorkspace();
+    await openModule(user, "ENCRYPT FILE");
+    const contents = [bytes(100), bytes(2000)];
+    // As the input reports them, whatever its filter.
+    const chosen = [
+      new File([contents[0]!], "a.bin"),
+      new File([contents[1]!], "b.png", { type: "image/png" }),
+    ];
+    fireEvent.change(screen.getByLabelText("SELECT A FILE TO ENCRYPT"), {
+      target: { files: chosen },
+    });
+    await user.type(passwordField(), "harbour key");
+    await run(user, encryptButton(), 800);
+    const names = () => screen.queryAllByTestId("result-name").map((name) => name.textContent);
+    expect(names()).toEqual(["a.bin.hcipher", "b.png.hcipher"]);
+    expect(statusLabel()).toBe("Secure Encryption");
+
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD ALL" }));
+    await settle(() => downloads.started.length === 2);
+    expect(downloads.started.map(({ name }) => name)).toEqual(["a.bin.hcipher", "b.png.hcipher"]);
+    const containers = await Promise.all(downloads.started.map(({ blob }) => blobBytes(blob)));
+    // Each row tells its container's size.
+    expect(screen.getAllByTestId("result-detail").map((detail) => detail.textContent)).toEqual(
+      containers.map(({ length }) => `Size: ${formatKilobytes(length)} KB`),
+    );
+    const opened = containers.map((container) => nodeOpenContainer(container, "harbour key"));
+    expect(opened.map(({ metadataJson }) => metadataJson)).toEqual([
+      '{"name":"a.bin","type":"application/octet-stream"}',
+      '{"name":"b.png","type":"image/png"}',
+    ]);
+    expect(opened.map(({ content }) => content.equals(contents.shift()!))).toEqual([true, true]);
+
+    // Opened with one that is no container among them: that one fails alone.
+    await openModule(user, "DECRYPT FILE");
+    fireEvent.change(screen.getByLabelText("SELECT CRYPT FILE (.HCIPHER)"), {
+      target: {
+        files: [
+          new File([new Uint8Array(containers[0]!)], "a.bin.hcipher"),
+          new File([bytes(200)], "notes.hcipher"),
+          new File([new Uint8Array(containers[1]!)], "b.png.hcipher"),
+        ],
+      },
+    });
+    await user.type(passwordField(), "harbour key");
+    await run(user, decryptButton(), 850);
+    expect(names()).toEqual(["a.bin", "notes.hcipher", "b.png"]);
+    expect(screen.getAllByTestId("result-failure").map((failure) => failure.textContent)).toEqual([
+      "Incorrect password or corrupt container. Metadata could not be recovered.",
+    ]);
+    expect(statusLabel()).toBe("Operational Error");
+    expect(logLines()[1]).toBe(`ERROR File decryption error: ${failureMessage("badSignature")}`);
   });
 });

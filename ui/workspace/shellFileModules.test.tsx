@@ -303,14 +303,23 @@ describe("file modules in the window", () => {
     shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
     await choose(user, "ENCRYPT FILE", reported("a.txt", 3));
     await run(user, 800);
+    expect(question()).toEqual({
+      title: "Save the file before closing?",
+      detail:
+        "The encrypted or decrypted file has not been saved yet. If you close without saving it, it is lost.",
+      save: "Save",
+      discard: "Close without saving",
+      cancel: "Cancel",
+    });
     shell.jobEnd = { state: "done", size: 3, name: "report.pdf", type: "application/pdf" };
     await choose(user, "DECRYPT FILE", reported("a.txt", 3));
     await run(user, 850);
     await user.click(screen.getByRole("button", { name: "ES" }));
+    // Each result counts, whichever module shows it.
     expect(question()).toEqual({
-      title: "¿Guardar el archivo antes de cerrar?",
+      title: "¿Guardar los archivos antes de cerrar?",
       detail:
-        "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",
+        "2 archivos cifrados o descifrados aún no se han guardado. Si cierras sin guardarlos, se perderán.",
       save: "Guardar",
       discard: "Cerrar sin guardar",
       cancel: "Cancelar",
@@ -321,6 +330,249 @@ describe("file modules in the window", () => {
     expect(bodies(`/native/job/${sealed}/save`)).toEqual([{ name: "a.txt.hcipher" }]);
     expect(bodies(`/native/job/${opened}/save`)).toEqual([{ name: "report.pdf" }]);
     expect(question()).toBeNull();
+  });
+});
+
+/** Items the shell holds, each under a handle of its own: files, or folders when so named. */
+function held(...names: string[]): ShellFile[] {
+  return names.map((name, i) => ({
+    handle: (i + 1).toString(16).padStart(32, "a"),
+    name,
+    size: 1024 * (i + 1),
+    type: name.includes(".") ? "application/octet-stream" : "inode/directory",
+    folder: !name.includes("."),
+  }));
+}
+
+const chosenNames = () =>
+  screen.queryAllByTestId("chosen-file-name").map((name) => name.textContent);
+const resultNames = () => screen.queryAllByTestId("result-name").map((name) => name.textContent);
+const resultFailures = () =>
+  screen.queryAllByTestId("result-failure").map((failure) => failure.textContent);
+/** The job that worked on `handle`, by the order in which the page polled jobs. */
+const jobOf = (handle: string) =>
+  jobs()[
+    shell
+      .jobsAsked("seal")
+      .concat(shell.jobsAsked("open"))
+      .findIndex((asked) => asked.handle === handle)
+  ]!;
+
+/** Chooses several files in a module's input; the shell's latest dialog holds `items`. */
+async function chooseSeveral(user: User, module: keyof typeof chooserLabels, items: ShellFile[]) {
+  shell.chosen = items;
+  await openModule(user, module);
+  const asked = shell.sent("/native/chosen").length;
+  fireEvent.change(screen.getByLabelText(chooserLabels[module]), {
+    target: { files: items.map((item) => reported(item.name, item.size)) },
+  });
+  await settle(() => shell.sent("/native/chosen").length === asked + items.length);
+  await letRealTimePass(10);
+  await user.clear(passwordField());
+  await user.type(passwordField(), "pw");
+}
+
+describe("several files in the window", () => {
+  it("list the files with their total size, then seal and open each by its handle, a failed file in its own row", async () => {
+    const { user } = renderWorkspace();
+    const files = held("a.txt", "b.txt", "c.txt");
+    await chooseSeveral(user, "ENCRYPT FILE", files);
+    expect(chosenNames()).toEqual(["a.txt", "b.txt", "c.txt"]);
+    expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
+      "3 files | Total size: 6.0 KB",
+    );
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
+      "3 archivos | Tamaño total: 6.0 KB",
+    );
+    await user.click(screen.getByRole("button", { name: "EN" }));
+
+    shell.jobEndsByHandle.set(files[1]!.handle, { state: "failed", message: "Input/output error" });
+    await user.click(actionButton());
+    // Every job starts at once: the shell queues them.
+    await settle(() => shell.jobsAsked("seal").length === 3);
+    await advance(800);
+    await settle(() => !busy());
+    expect(shell.jobsAsked("seal")).toEqual(
+      files.map(({ handle }) => ({ handle, password: "pw" })),
+    );
+    expect(shell.sent("/native/upload")).toEqual([]);
+    expect(resultNames()).toEqual(["a.txt.hcipher", "b.txt", "c.txt.hcipher"]);
+    expect(resultFailures()).toEqual(["File encryption failed: Input/output error"]);
+    expect(statusLabel()).toBe("Operational Error");
+    expect(statusMessage()).toBe("File encryption failed: Input/output error");
+    expect(logLines().slice(0, 6)).toEqual([
+      'SUCCESS File "c.txt" encrypted successfully into "c.txt.hcipher".',
+      "ERROR File encryption error: Input/output error",
+      'SUCCESS File "a.txt" encrypted successfully into "a.txt.hcipher".',
+      'INFO Starting compression and encryption of "c.txt"...',
+      'INFO Starting compression and encryption of "b.txt"...',
+      'INFO Starting compression and encryption of "a.txt"...',
+    ]);
+    // The failed job leaves nothing with the shell; the others wait to be saved.
+    expect(discarded()).toEqual([jobOf(files[1]!.handle)]);
+
+    // Opened, a wrong container fails its own row and the others restore.
+    const containers = held("a.txt.hcipher", "wrong.hcipher", "c.txt.hcipher");
+    const wrong = failureMessage("containerOpenFailed");
+    shell.jobEnd = { state: "done", size: 5, name: "restored.txt", type: "text/plain" };
+    shell.jobEndsByHandle.clear();
+    shell.jobEndsByHandle.set(containers[1]!.handle, { state: "failed", message: wrong });
+    await chooseSeveral(user, "DECRYPT FILE", containers);
+    await run(user, 850);
+    expect(resultNames()).toEqual(["restored.txt", "wrong.hcipher", "restored.txt"]);
+    expect(resultFailures()).toEqual([
+      "Incorrect password or corrupt container. Metadata could not be recovered.",
+    ]);
+    expect(statusLabel()).toBe("Operational Error");
+    expect(logLines().slice(0, 3)).toEqual([
+      'SUCCESS Container "c.txt.hcipher" decrypted successfully. Original file: "restored.txt"',
+      `ERROR File decryption error: ${wrong}`,
+      'SUCCESS Container "a.txt.hcipher" decrypted successfully. Original file: "restored.txt"',
+    ]);
+  });
+
+  it("save every result with DOWNLOAD ALL, and count them all in the close question", async () => {
+    const { user } = renderWorkspace();
+    const files = held("a.txt", "b.txt", "c.txt");
+    await chooseSeveral(user, "ENCRYPT FILE", files);
+    await run(user, 800);
+    expect(screen.queryByRole("button", { name: "DOWNLOAD ALL" })).not.toBeNull();
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.queryByRole("button", { name: "DESCARGAR TODO" })).not.toBeNull();
+    expect(window.harborShell!.closeQuestion()).toMatchObject({
+      title: "¿Guardar los archivos antes de cerrar?",
+      detail:
+        "3 archivos cifrados o descifrados aún no se han guardado. Si cierras sin guardarlos, se perderán.",
+    });
+    await user.click(screen.getByRole("button", { name: "EN" }));
+
+    // One saved by its own button, then all of them.
+    await user.click(screen.getAllByRole("button", { name: "DOWNLOAD CONTAINER" })[1]!);
+    await settle(() => shell.sent("/native/job/").some(({ address }) => address.endsWith("/save")));
+    expect(window.harborShell!.closeQuestion()).toMatchObject({
+      detail: expect.stringMatching(/^2 encrypted or decrypted files/),
+    });
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD ALL" }));
+    await settle(() => logLines()[0] === "INFO Download started for file: c.txt.hcipher");
+    const saves = files.map(
+      ({ handle, name }) => bodies(`/native/job/${jobOf(handle)}/save`).length && name,
+    );
+    expect(saves).toEqual(["a.txt", "b.txt", "c.txt"]);
+    expect(files.map(({ handle }) => bodies(`/native/job/${jobOf(handle)}/save`))).toEqual([
+      [{ name: "a.txt.hcipher" }],
+      [{ name: "b.txt.hcipher" }, { name: "b.txt.hcipher" }],
+      [{ name: "c.txt.hcipher" }],
+    ]);
+    expect(window.harborShell!.closeQuestion()).toBeNull();
+  });
+
+  it("follow the whole batch's bytes on one bar, and stop every job with Cancel", async () => {
+    const { user } = renderWorkspace();
+    const size = 64 * MiB;
+    const files = held("a.mkv", "b.mkv").map((file) => ({ ...file, size }));
+    await chooseSeveral(user, "ENCRYPT FILE", files);
+    shell.jobEnd = null;
+    shell.running = { done: size / 2, total: size };
+    shell.jobEndsByHandle.set(files[0]!.handle, { state: "done", size: size + 80 });
+    await user.click(actionButton());
+    await advance(150);
+    // One file done, the other half way: three quarters of the batch.
+    await settle(() => screen.queryByRole("progressbar")?.getAttribute("aria-valuenow") === "75");
+    expect(screen.getByRole("progressbar")).toHaveAccessibleName("Encrypting");
+
+    await user.click(cancelButton()!);
+    await advance(800);
+    await settle(() => !busy());
+    expect(shell.sent(`/native/job/${jobOf(files[1]!.handle)}/cancel`)).toHaveLength(1);
+    // Nothing of the batch stays with the shell, the finished file's result neither.
+    expect(discarded().sort()).toEqual([...jobs()].sort());
+    expect(statusLabel()).toBe("Idle");
+    expect(logLines()[0]).toBe("INFO File encryption cancelled.");
+    expect(resultNames()).toEqual([]);
+    expect(screen.queryByRole("progressbar")).toBeNull();
+  });
+});
+
+describe("folders in the window", () => {
+  it("choose a folder by the link under the encryption zone, seal it and name what it left out", async () => {
+    const { user } = renderWorkspace();
+    const [album] = held("Album");
+    await openModule(user, "ENCRYPT FILE");
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.queryByRole("button", { name: "o elige una carpeta" })).not.toBeNull();
+    await user.click(screen.getByRole("button", { name: "EN" }));
+
+    // A cancelled dialog changes nothing.
+    await user.click(screen.getByRole("button", { name: "or choose a folder" }));
+    await settle(() => shell.sent("/native/choose-folder").length === 1);
+    await letRealTimePass(10);
+    expect(chosenName()).toBeNull();
+    expect(shell.sent("/native/choose-folder")[0]).toEqual({
+      method: "POST",
+      address: "/native/choose-folder",
+      body: null,
+    });
+
+    shell.folderChoice = album!;
+    await user.click(screen.getByRole("button", { name: "or choose a folder" }));
+    await settle(() => chosenName() === "Album");
+    expect(logLines()[0]).toBe("INFO File selected: Album (1.0 KB)");
+    await user.type(passwordField(), "pw");
+    shell.jobEnd = { state: "done", size: 2048, left_out: ["Album/link", "Album/pipe"] };
+    await run(user, 800);
+    expect(shell.jobsAsked("seal")).toEqual([{ handle: album!.handle, password: "pw" }]);
+    expect(resultNames()).toEqual(["Album.hcipher"]);
+    expect(logLines().slice(0, 2)).toEqual([
+      'INFO Left out of "Album" (links and special files): Album/link, Album/pipe',
+      'SUCCESS File "Album" encrypted successfully into "Album.hcipher".',
+    ]);
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD CONTAINER" }));
+    await settle(() => bodies(`/native/job/${jobs()[0]}/save`).length === 1);
+    expect(bodies(`/native/job/${jobs()[0]}/save`)).toEqual([{ name: "Album.hcipher" }]);
+
+    // The decryption module offers no folder dialog.
+    await openModule(user, "DECRYPT FILE");
+    expect(screen.queryByRole("button", { name: "or choose a folder" })).toBeNull();
+  });
+
+  it("save a restored folder with DOWNLOAD FOLDER, and refuse a folder to decrypt as a file that is no container", async () => {
+    const { user } = renderWorkspace();
+    shell.jobEnd = {
+      state: "done",
+      size: 4096,
+      name: "Album",
+      type: "application/x-tar",
+      folder: true,
+    };
+    const [container] = held("Album.tar.hcipher");
+    await chooseSeveral(user, "DECRYPT FILE", [container!]);
+    await run(user, 850);
+    expect(resultNames()).toEqual(["Album"]);
+    expect(screen.queryByRole("button", { name: "DOWNLOAD FILE" })).toBeNull();
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(screen.queryByRole("button", { name: "DESCARGAR CARPETA" })).not.toBeNull();
+    await user.click(screen.getByRole("button", { name: "EN" }));
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD FOLDER" }));
+    await settle(() => logLines()[0] === "INFO Download started for file: Album");
+    expect(bodies(`/native/job/${jobs()[0]}/save`)).toEqual([{ name: "Album" }]);
+
+    // A folder in the decryption module: its row fails as a file that is no container, unasked.
+    const [folder, other] = held("Photos", "b.hcipher");
+    // Dropped together on the window while the decryption module is on screen.
+    shell.offer({ event: "files", via: "drop", module: "file-encrypt", files: [folder, other] });
+    await settle(() => chosenNames().join() === "Photos,b.hcipher");
+    await run(user, 850);
+    const notContainer = failureMessage("badSignature");
+    expect(shell.jobsAsked("open").map(({ handle }) => handle)).toEqual([
+      container!.handle,
+      other!.handle,
+    ]);
+    expect(resultNames()).toEqual(["Photos", "Album"]);
+    expect(logLines().slice(0, 2)).toEqual([
+      'SUCCESS Container "b.hcipher" decrypted successfully. Original file: "Album"',
+      `ERROR File decryption error: ${notContainer}`,
+    ]);
   });
 });
 

@@ -13,18 +13,17 @@ vi.mock("./shell/shellOffers", async (original) => ({
 
 const handle = "0123456789abcdef0123456789abcdef";
 
-function fileOffer(
-  fields: Partial<Extract<ShellOffer, { event: "file" }>>,
-): Extract<ShellOffer, { event: "file" }> {
+type FilesOffer = Extract<ShellOffer, { event: "files" }>;
+type Item = FilesOffer["files"][number];
+
+/** An offer of one file, its members and its item's as given. */
+function fileOffer(fields: Partial<FilesOffer & Item>): FilesOffer {
+  const { via = "drop", module = "file-encrypt", ...item } = fields;
   return {
-    event: "file",
-    via: "drop",
-    handle,
-    name: "photo.png",
-    size: 3,
-    type: "image/png",
-    module: "file-encrypt",
-    ...fields,
+    event: "files",
+    via,
+    module,
+    files: [{ handle, name: "photo.png", size: 3, type: "image/png", folder: false, ...item }],
   };
 }
 
@@ -55,6 +54,8 @@ function playShell() {
 afterEach(() => vi.unstubAllGlobals());
 
 const chosenName = () => screen.queryByTestId("chosen-file-name")?.textContent ?? null;
+const chosenNames = () =>
+  screen.queryAllByTestId("chosen-file-name").map((name) => name.textContent);
 const moduleTitle = () => screen.getByRole("heading", { level: 1 }).textContent;
 
 describe("parseOffer", () => {
@@ -64,13 +65,13 @@ describe("parseOffer", () => {
     expect(parseOffer({ event: "drop-enter", extra: 1 })).toEqual({ event: "drop-enter" });
     const bad: unknown[] = [
       null,
-      "file",
-      { event: "file" },
-      { ...good, handle: "../../etc/passwd" },
-      { ...good, handle: handle.toUpperCase() },
+      "files",
+      { event: "files" },
+      { ...good, files: [{ ...good.files[0], handle: "../../etc/passwd" }] },
+      { ...good, files: [] },
       { ...good, via: "paste" },
       { ...good, module: "text-encrypt" },
-      { ...good, size: "3" },
+      { ...good, files: [{ ...good.files[0], size: "3" }] },
       { event: "quit" },
     ];
     for (const offer of bad) expect([offer, parseOffer(offer)]).toEqual([offer, null]);
@@ -79,15 +80,14 @@ describe("parseOffer", () => {
 
 describe("offerDestination", () => {
   it("sends a drop to the file module on screen, and anything else where the shell proposes", () => {
-    const cases: Array<[Partial<Extract<ShellOffer, { event: "file" }>>, string, string, string]> =
-      [
-        [{ via: "drop", module: "file-encrypt" }, "file-decrypt", "file-decrypt", "drop"],
-        [{ via: "drop", module: "file-decrypt" }, "file-encrypt", "file-encrypt", "drop"],
-        [{ via: "drop", module: "file-decrypt" }, "text-encrypt", "file-decrypt", "drop"],
-        [{ via: "drop", module: "file-encrypt" }, "technical", "file-encrypt", "drop"],
-        [{ via: "open", module: "file-decrypt" }, "file-encrypt", "file-decrypt", "chooser"],
-        [{ via: "open", module: "file-encrypt" }, "text-decrypt", "file-encrypt", "chooser"],
-      ];
+    const cases: Array<[Partial<FilesOffer>, string, string, string]> = [
+      [{ via: "drop", module: "file-encrypt" }, "file-decrypt", "file-decrypt", "drop"],
+      [{ via: "drop", module: "file-decrypt" }, "file-encrypt", "file-encrypt", "drop"],
+      [{ via: "drop", module: "file-decrypt" }, "text-encrypt", "file-decrypt", "drop"],
+      [{ via: "drop", module: "file-encrypt" }, "technical", "file-encrypt", "drop"],
+      [{ via: "open", module: "file-decrypt" }, "file-encrypt", "file-decrypt", "chooser"],
+      [{ via: "open", module: "file-encrypt" }, "text-decrypt", "file-encrypt", "chooser"],
+    ];
     for (const [offer, activeTab, tab, source] of cases) {
       expect(offerDestination(fileOffer(offer), activeTab)).toEqual({ tab, source });
     }
@@ -123,6 +123,26 @@ describe("files the window's shell offers", () => {
     await settle(() => chosenName() === "photo.png");
     expect(moduleTitle()).toBe("DECRYPT FILE");
     expect(logLines()[0]).toBe("INFO File loaded for decryption: photo.png (0.0 KB)");
+
+    // Opened together: the proposed module takes them all, each logged as chosen.
+    const opened = fileOffer({ via: "open", module: "file-encrypt" });
+    const items = ["a.txt", "Album"].map((name, i) => ({
+      ...opened.files[0]!,
+      handle: String(i).repeat(32),
+      name,
+      size: 2048,
+      folder: name === "Album",
+    }));
+    await shell.offer({ ...opened, files: items });
+    await settle(() => chosenNames().join() === "a.txt,Album");
+    expect(moduleTitle()).toBe("ENCRYPT FILE");
+    expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
+      "2 files | Total size: 4.0 KB",
+    );
+    expect(logLines().slice(0, 2)).toEqual([
+      "INFO File selected: Album (2.0 KB)",
+      "INFO File selected: a.txt (2.0 KB)",
+    ]);
     // The shell keeps the files: the page asked for nothing but offers.
     expect(shell.asked.every((address) => address === "/native/offers")).toBe(true);
   });

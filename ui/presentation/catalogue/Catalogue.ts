@@ -99,6 +99,14 @@ export interface Catalogue extends StringTable {
   readonly fileType: (type: string) => string;
   readonly containerKind: string;
   readonly originalSize: (kilobytes: string) => string;
+  /** Under several chosen files: how many, and their total size. */
+  readonly chosenFilesTotal: (count: number, kilobytes: string) => string;
+  /** Under the encryption module's drop zone in the window, which alone reads folders. */
+  readonly chooseFolder: string;
+  /** Saves every result of several files. */
+  readonly downloadAll: string;
+  /** Saves a restored folder, in place of a file's download button. */
+  readonly downloadFolder: string;
 
   // The window's own questions and notices, shown by the desktop: before a close would lose a
   // file result never saved (with `cancelOperation` to stay), and when a long file operation
@@ -107,6 +115,8 @@ export interface Catalogue extends StringTable {
   readonly closeUnsavedDetail: string;
   readonly closeUnsavedSave: string;
   readonly closeUnsavedDiscard: string;
+  readonly closeUnsavedManyTitle: string;
+  readonly closeUnsavedManyDetail: (count: number) => string;
   readonly noticeFileEncrypted: string;
   readonly noticeFileDecrypted: string;
   readonly noticeFileEncryptFailed: string;

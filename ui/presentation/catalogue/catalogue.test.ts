@@ -24,6 +24,11 @@ const catalogueValues: Samples<Catalogue> = {
   fileSize: [["1.5"], ["262144.0"]],
   fileType: [["image/png"], [""]],
   originalSize: [["0.0"], ["9765625.0"]],
+  chosenFilesTotal: [
+    [2, "1.5"],
+    [256, "262144.0"],
+  ],
+  closeUnsavedManyDetail: [[2], [17]],
 };
 
 const fixedValues: Samples<typeof fixedTexts> = {
@@ -36,6 +41,10 @@ const fixedValues: Samples<typeof fixedTexts> = {
   fileEncryptedLog: [
     ["a.png", "a.png.hcipher"],
     ["b", "b.hcipher"],
+  ],
+  folderLeftOut: [
+    ["Album", ["Album/link", "Album/fifo"]],
+    ["Fotos", ["Fotos/dev"]],
   ],
   fileEncryptFailedStatus: [["Password is required"], [""]],
   fileEncryptFailedLog: [["Password is required"], ["TypeError: x"]],

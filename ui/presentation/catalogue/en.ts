@@ -167,11 +167,18 @@ export const en: Catalogue = {
   fileType: (type) => `Type: ${type}`,
   containerKind: "Harbor Cipher Container",
   originalSize: (kilobytes) => `Original size: ${kilobytes} KB`,
+  chosenFilesTotal: (count, kilobytes) => `${count} files | Total size: ${kilobytes} KB`,
+  chooseFolder: "or choose a folder",
+  downloadAll: "DOWNLOAD ALL",
+  downloadFolder: "DOWNLOAD FOLDER",
   closeUnsavedTitle: "Save the file before closing?",
   closeUnsavedDetail:
     "The encrypted or decrypted file has not been saved yet. If you close without saving it, it is lost.",
   closeUnsavedSave: "Save",
   closeUnsavedDiscard: "Close without saving",
+  closeUnsavedManyTitle: "Save the files before closing?",
+  closeUnsavedManyDetail: (count) =>
+    `${count} encrypted or decrypted files have not been saved yet. If you close without saving them, they are lost.`,
   noticeFileEncrypted: "File encrypted",
   noticeFileDecrypted: "File decrypted",
   noticeFileEncryptFailed: "File encryption failed",

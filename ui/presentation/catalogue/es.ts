@@ -167,11 +167,18 @@ export const es: Catalogue = {
   fileType: (type) => `Tipo: ${type}`,
   containerKind: "Contenedor Harbor Cipher",
   originalSize: (kilobytes) => `Tamaño original: ${kilobytes} KB`,
+  chosenFilesTotal: (count, kilobytes) => `${count} archivos | Tamaño total: ${kilobytes} KB`,
+  chooseFolder: "o elige una carpeta",
+  downloadAll: "DESCARGAR TODO",
+  downloadFolder: "DESCARGAR CARPETA",
   closeUnsavedTitle: "¿Guardar el archivo antes de cerrar?",
   closeUnsavedDetail:
     "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",
   closeUnsavedSave: "Guardar",
   closeUnsavedDiscard: "Cerrar sin guardar",
+  closeUnsavedManyTitle: "¿Guardar los archivos antes de cerrar?",
+  closeUnsavedManyDetail: (count) =>
+    `${count} archivos cifrados o descifrados aún no se han guardado. Si cierras sin guardarlos, se perderán.`,
   noticeFileEncrypted: "Archivo cifrado",
   noticeFileDecrypted: "Archivo descifrado",
   noticeFileEncryptFailed: "Error al cifrar el archivo",

@@ -61,6 +61,8 @@ export const fixedTexts = {
   fileEncryptFailedStatus: (reason: string) =>
     `File encryption failed: ${reason || "Unknown error"}`,
   fileEncryptFailedLog: (reason: string) => `File encryption error: ${reason}`,
+  folderLeftOut: (folder: string, paths: readonly string[]) =>
+    `Left out of "${folder}" (links and special files): ${paths.join(", ")}`,
   fileEncryptCancelled: "File encryption cancelled.",
   fileEncryptReset: "File encryption form reset.",
   filePasswordGenerated: "Secure password auto-generated for file encryption.",

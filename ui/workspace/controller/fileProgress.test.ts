@@ -1,5 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { followSave, progressThresholdBytes, withFileProgress } from "./fileProgress";
+import {
+  followSave,
+  followShellWork,
+  progressThresholdBytes,
+  withFileProgress,
+} from "./fileProgress";
 import type { OperationProgress } from "../../model/types";
 
 const large = progressThresholdBytes + 1;
@@ -98,5 +103,50 @@ describe("progress of a file operation", () => {
     onSave(large / 2, large);
     onSave(large, large);
     expect(shown).toEqual([{ stage: "save", percent: 50 }, null]);
+  });
+});
+
+describe("progress of a batch the window's shell runs", () => {
+  it("shows the bytes of the whole batch, reading while any file uploads, and goes once all ended", () => {
+    const { shown, show } = recorder();
+    const size = progressThresholdBytes;
+    const [uploaded, held] = followShellWork(
+      [
+        { size, uploading: true },
+        { size: 3 * size, uploading: false },
+      ],
+      "open",
+      show,
+    );
+    held!.work(size, 3 * size);
+    uploaded!.read(size / 2, size);
+    uploaded!.work(0, size);
+    held!.end();
+    uploaded!.work(size / 2, size);
+    uploaded!.end();
+    const text = shown.map((progress) => progress && `${progress.stage} ${progress.percent}`);
+    expect(text).toEqual([
+      "read 0",
+      // A third of the larger file: a quarter of the batch.
+      "read 24",
+      // And a fifth of the bar for the uploaded half of the smaller one, counted by its size.
+      "read 29",
+      // Its upload done, the smaller file's job starts at the read share of its part.
+      "open 34",
+      "open 85",
+      "open 92",
+      null,
+    ]);
+  });
+
+  it("shows nothing for a batch of the threshold or less in all", () => {
+    const { shown, show } = recorder();
+    const half = progressThresholdBytes / 2;
+    const items = [half, half].map((size) => ({ size, uploading: false }));
+    for (const progress of followShellWork(items, "seal", show)) {
+      progress.work(half, half);
+      progress.end();
+    }
+    expect(shown).toEqual([]);
   });
 });

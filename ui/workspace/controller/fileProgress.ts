@@ -56,31 +56,59 @@ export interface ShellProgress {
   readonly end: () => void;
 }
 
+/** A file the window's shell works on in a batch: its size, and whether the page uploads it. */
+export interface ShellWorkItem {
+  readonly size: number;
+  readonly uploading: boolean;
+}
+
 /**
- * Follows an encryption or decryption of a file of `size` bytes that the window's shell runs:
- * an upload first, when the page must hand the file over, fills the read share of the bar, and the
- * job, which counts its own bytes, the rest; without an upload the job fills the whole bar. The
- * bar shows from the call on.
+ * Follows the encryption or decryption of a batch of files that the window's shell runs, on one
+ * bar for the bytes of the whole batch: for each file, an upload first, when the page must hand
+ * it over, fills the read share of its part, and its job, which counts its own bytes, the rest;
+ * without an upload the job fills its whole part. The bar reads "read" while any file is being
+ * uploaded, shows from the call on and goes once every file has ended. For one file this is that
+ * file's own bar.
  */
 export function followShellWork(
-  size: number,
+  items: readonly ShellWorkItem[],
   stage: "seal" | "open",
-  uploading: boolean,
   showAny: ShowProgress,
-): ShellProgress {
-  const show = size > progressThresholdBytes ? changesOnly(showAny) : () => {};
-  const workStart = uploading ? READ_PERCENT : 0;
-  show({ stage: uploading ? "read" : stage, percent: 0 });
-  return {
-    read: (done, total) =>
-      show({ stage: "read", percent: Math.floor(READ_PERCENT * share(done, total)) }),
-    work: (done, total) =>
-      show({
-        stage,
-        percent: workStart + Math.floor((100 - workStart) * Math.min(0.99, share(done, total))),
-      }),
-    end: () => show(null),
+): ShellProgress[] {
+  const total = items.reduce((sum, item) => sum + item.size, 0);
+  const show = total > progressThresholdBytes ? changesOnly(showAny) : () => {};
+  const percents = items.map(() => 0);
+  const uploading = items.map((item) => item.uploading);
+  let running = items.length;
+  const update = () => {
+    const done = items.reduce((sum, item, i) => sum + item.size * percents[i]!, 0);
+    show({
+      stage: uploading.includes(true) ? "read" : stage,
+      percent: total > 0 ? Math.floor(done / total) : 0,
+    });
   };
+  update();
+  return items.map((item, i) => {
+    const workStart = item.uploading ? READ_PERCENT : 0;
+    return {
+      read: (done, size) => {
+        percents[i] = Math.floor(READ_PERCENT * share(done, size));
+        update();
+      },
+      work: (done, size) => {
+        uploading[i] = false;
+        percents[i] = workStart + Math.floor((100 - workStart) * Math.min(0.99, share(done, size)));
+        update();
+      },
+      end: () => {
+        running -= 1;
+        uploading[i] = false;
+        percents[i] = 100;
+        if (running === 0) show(null);
+        else update();
+      },
+    };
+  });
 }
 
 /**

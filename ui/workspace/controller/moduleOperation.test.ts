@@ -87,8 +87,25 @@ describe("module operation", () => {
         ["status error", "message failed Bad key", "log error: broke", "busy false"],
       ],
       [
-        { obstacle: async () => "Too large." },
-        ["status error", "message Too large.", "log error: Too large.", "busy false"],
+        {
+          succeed: (result) => ({
+            status: "error",
+            statusMessage: `some failed ${result}`,
+            log: [
+              { type: "success", message: "a done" },
+              { type: "error", message: "b broke" },
+              { type: "info", message: "a left out x" },
+            ],
+          }),
+        },
+        [
+          "status error",
+          "message some failed result",
+          "log success: a done",
+          "log error: b broke",
+          "log info: a left out x",
+          "busy false",
+        ],
       ],
     ];
     for (const [overrides, outcome] of cases) {
@@ -99,7 +116,7 @@ describe("module operation", () => {
         operation({ ...overrides, work, workDuringWait: true }, events),
       );
       await vi.advanceTimersByTimeAsync(599);
-      expect(work).toHaveBeenCalledTimes(overrides.obstacle ? 0 : 1);
+      expect(work).toHaveBeenCalledTimes(1);
       expect(events).toEqual(["busy true", "status idle", "begin"]);
       await vi.advanceTimersByTimeAsync(1);
       await running;

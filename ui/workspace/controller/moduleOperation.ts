@@ -13,10 +13,19 @@ export interface OperationServices {
   readonly noticeLongJobEnd: (end: LongJobEnd) => void;
 }
 
-/** The status line and log entry that end an operation. */
+/** A log entry an operation writes as it ends. */
+export interface LogLine {
+  readonly type: LogType;
+  readonly message: string;
+}
+
+/** The status line and log entries that end an operation. */
 export interface OperationOutcome {
   readonly statusMessage: string;
-  readonly log: string;
+  /** The one entry, of the status's type; or several, each of its own, as a batch writes them. */
+  readonly log: string | readonly LogLine[];
+  /** The status, when not the one the answer gives: a batch in which a file failed ends in error. */
+  readonly status?: SecurityStatus;
 }
 
 export interface ModuleOperation<T> {
@@ -27,16 +36,11 @@ export interface ModuleOperation<T> {
   readonly begin?: () => void;
   readonly waitMs: number;
   /**
-   * Whether the obstacle test and the engine start as the wait begins rather than after it:
-   * reading a large file takes seconds the wait can cover. Either way the outcome is reported,
-   * and the result stored, only once the wait is over.
+   * Whether the engine starts as the wait begins rather than after it: reading a large file
+   * takes seconds the wait can cover. Either way the outcome is reported, and the result
+   * stored, only once the wait is over.
    */
   readonly workDuringWait?: boolean;
-  /**
-   * Tested before the engine is called: a text here fails the operation with that text as its
-   * status message and log entry, and the engine is never called.
-   */
-  readonly obstacle?: () => Promise<string | null>;
   /** The engine call, on the inputs captured when the operation was started. */
   readonly work: () => Promise<T>;
   /** Stores the result into the module that started the operation. */
@@ -64,12 +68,10 @@ export function errorText(error: unknown): string {
 }
 
 /** What the engine answered, held until the operation reports it. */
-type Answer<T> = { obstacle: string } | { result: T } | { error: unknown } | { cancelled: string };
+type Answer<T> = { result: T } | { error: unknown } | { cancelled: string };
 
 async function answerOf<T>(operation: ModuleOperation<T>): Promise<Answer<T>> {
   try {
-    const obstacle = await operation.obstacle?.();
-    if (obstacle) return { obstacle };
     return { result: await operation.work() };
   } catch (error) {
     const { cancellation } = operation;
@@ -81,8 +83,6 @@ function conclusion<T>(
   operation: ModuleOperation<T>,
   answer: Answer<T>,
 ): [SecurityStatus, OperationOutcome] {
-  if ("obstacle" in answer)
-    return ["error", { statusMessage: answer.obstacle, log: answer.obstacle }];
   if ("cancelled" in answer)
     return ["idle", { statusMessage: answer.cancelled, log: answer.cancelled }];
   if ("error" in answer) return ["error", operation.fail(answer.error)];
@@ -119,10 +119,13 @@ export async function runModuleOperation<T>(
   try {
     const early = operation.workDuringWait ? answerOf(operation) : null;
     await delay(operation.waitMs);
-    const [status, outcome] = conclusion(operation, await (early ?? answerOf(operation)));
+    const [answered, outcome] = conclusion(operation, await (early ?? answerOf(operation)));
+    const status = outcome.status ?? answered;
     services.setSecurityStatus(status);
     services.setStatusMessage(outcome.statusMessage);
-    services.addLog(logTypes[status], outcome.log);
+    const { log } = outcome;
+    const entries = typeof log === "string" ? [{ type: logTypes[status], message: log }] : log;
+    for (const { type, message } of entries) services.addLog(type, message);
   } finally {
     operation.setBusy(false);
   }

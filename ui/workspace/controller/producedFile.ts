@@ -63,8 +63,16 @@ export class ProducedFile {
 /** A file a file module produced: its bytes in the page, or the result the window's shell keeps. */
 export type ModuleResult = ProducedFile | ShellResult;
 
+/** A result as its save button hands it over: the file, and the name it is saved under. */
+export interface ResultSave {
+  readonly file: ModuleResult;
+  readonly name: string;
+}
+
 /** A restored file as the file-decryption module keeps it. */
 export interface RestoredFile extends RestoredMetadata {
+  /** The window's shell restored a folder, which it saves whole under the stored name. */
+  readonly folder?: true;
   /**
    * Its content: in the page, bytes handed over as plain octets whatever type the container
    * stored, so that a web view which fails to save it never shows it as a page inside the

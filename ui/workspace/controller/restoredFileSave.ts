@@ -1,15 +1,9 @@
 import { savedFileName } from "../../engine";
-import type { ModuleResult, RestoredFile } from "./producedFile";
+import type { RestoredFile, ResultSave } from "./producedFile";
 
 const containerExtension = ".hcipher";
 
 export const unnamedRestoredFile = "restored-file";
-
-/** What the download button of a restored file hands to the save step. */
-export interface RestoredFileSave {
-  readonly file: ModuleResult;
-  readonly name: string;
-}
 
 /**
  * The name a restored file is saved under, and so shown under: its stored name, or, for a
@@ -26,9 +20,6 @@ export function restoredFileSaveName(storedName: string | undefined, containerNa
 }
 
 /** The restored file as it goes to be saved, under the name it is offered with. */
-export function restoredFileSave(result: RestoredFile, containerName: string) {
-  return {
-    file: result.file,
-    name: restoredFileSaveName(result.fileName, containerName),
-  } satisfies RestoredFileSave;
+export function restoredFileSave(result: RestoredFile, containerName: string): ResultSave {
+  return { file: result.file, name: restoredFileSaveName(result.fileName, containerName) };
 }

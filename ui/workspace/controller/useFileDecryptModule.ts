@@ -1,9 +1,8 @@
-import { useState } from "react";
 import { fixedTexts } from "../../presentation/catalogue";
 import { decryptContainerInWorker } from "./engineClient";
 import { errorMessage, type OperationServices } from "./moduleOperation";
 import { ProducedFile, type RestoredFile } from "./producedFile";
-import { restoredFileSave, type RestoredFileSave } from "./restoredFileSave";
+import { restoredFileSave } from "./restoredFileSave";
 import { useFileModuleOperation, type FileOperationTexts } from "./useFileModuleOperation";
 import { workingModule } from "./workingModule";
 
@@ -25,22 +24,25 @@ const texts: FileOperationTexts = {
 const restoredSaveType = "application/octet-stream";
 
 export function useFileDecryptModule(services: OperationServices) {
-  // What saving the result hands over: the stored name, or the one offered in its place; fixed
-  // when the result arrives, from the container it came from.
-  const [decryptedFileSave, setDecryptedFileSave] = useState<RestoredFileSave | null>(null);
   const core = useFileModuleOperation<RestoredFile>(services, {
     kind: "open",
     waitMs: fileDecryptWaitMs,
     texts,
+    takesFolders: false,
     inPage: async (file, password, onRead) => {
       const { content, ...metadata } = await decryptContainerInWorker(file, password, onRead);
       return { ...metadata, file: new ProducedFile([content], restoredSaveType) };
     },
-    fromShell: ({ result, name, type }) => ({ fileName: name, mimeType: type, file: result }),
-    fileOf: (restored) => restored.file,
-    succeed: (result, name) => {
-      const save = restoredFileSave(result, name);
-      setDecryptedFileSave(save);
+    fromShell: ({ result, name, type, folder }) => ({
+      fileName: name,
+      mimeType: type,
+      file: result,
+      folder,
+    }),
+    // What saving the result hands over: the stored name, or the one offered in its place, from
+    // the container it came from.
+    saveOf: restoredFileSave,
+    succeed: (result, name, save) => {
       // The log names the file as it will be saved: the stored name is anyone's text.
       return {
         statusMessage: fixedTexts.fileDecryptedStatus,
@@ -60,10 +62,9 @@ export function useFileDecryptModule(services: OperationServices) {
   return workingModule(core.credentials, {
     ...core.actions,
     fields: {
-      fileToDecrypt: core.file,
-      takeFile: core.takeFile,
-      decryptedFileResult: core.result,
-      decryptedFileSave,
+      filesToDecrypt: core.files,
+      takeFiles: core.takeFiles,
+      decryptedFiles: core.rows,
       fileToDecryptRef: core.fileRef,
     },
   });

@@ -1,4 +1,3 @@
-import { useState } from "react";
 import { fixedTexts } from "../../presentation/catalogue";
 import { CONTAINER_TYPE, savedFileName } from "../../engine";
 import { encryptFileInWorker } from "./engineClient";
@@ -18,23 +17,41 @@ const texts: FileOperationTexts = {
   taken: { drop: fixedTexts.logFileDroppedToEncrypt, chooser: fixedTexts.logFileChosenToEncrypt },
 };
 
+/** A container, with what its folder's archive left out when the shell sealed a folder. */
+export interface SealedFile {
+  readonly container: ModuleResult;
+  readonly leftOut?: readonly string[];
+}
+
 export function useFileEncryptModule(services: OperationServices) {
-  const [encryptedFileName, setEncryptedFileName] = useState("");
-  const core = useFileModuleOperation<ModuleResult>(services, {
+  const core = useFileModuleOperation<SealedFile>(services, {
     kind: "seal",
     waitMs: fileEncryptWaitMs,
     texts,
-    inPage: async (file, password, onRead) =>
-      new ProducedFile(await encryptFileInWorker(file, password, onRead), CONTAINER_TYPE),
-    fromShell: ({ result }) => result,
-    fileOf: (container) => container,
-    succeed: (_container, name) => {
-      // Named as it will be saved, which is what the panel and the log then show.
-      const outputName = savedFileName(name + ".hcipher");
-      setEncryptedFileName(outputName);
+    takesFolders: true,
+    inPage: async (file, password, onRead) => ({
+      container: new ProducedFile(
+        await encryptFileInWorker(file, password, onRead),
+        CONTAINER_TYPE,
+      ),
+    }),
+    fromShell: ({ result, leftOut }) => ({ container: result, leftOut }),
+    // Named as it will be saved, which is what the panel and the log then show; a folder too.
+    saveOf: ({ container }, name) => ({
+      file: container,
+      name: savedFileName(name + ".hcipher"),
+    }),
+    succeed: ({ leftOut = [] }, name, save) => {
+      const log = fixedTexts.fileEncryptedLog(name, save.name);
       return {
         statusMessage: fixedTexts.fileEncryptedStatus,
-        log: fixedTexts.fileEncryptedLog(name, outputName),
+        log:
+          leftOut.length === 0
+            ? log
+            : [
+                { type: "success", message: log },
+                { type: "info", message: fixedTexts.folderLeftOut(name, leftOut) },
+              ],
       };
     },
     fail: (error) => ({
@@ -50,10 +67,10 @@ export function useFileEncryptModule(services: OperationServices) {
       message: fixedTexts.filePasswordGenerated,
     },
     fields: {
-      fileToEncrypt: core.file,
-      takeFile: core.takeFile,
-      encryptedFileBlob: core.result,
-      encryptedFileName,
+      filesToEncrypt: core.files,
+      takeFiles: core.takeFiles,
+      chooseFolder: core.chooseFolder,
+      encryptedFiles: core.rows,
       fileToEncryptRef: core.fileRef,
     },
   });

@@ -11,6 +11,7 @@ import {
 import { failureMessage } from "../../engine";
 import { useWorkspace, type WorkspaceController } from "./useWorkspace";
 import type { ProducedFile } from "./producedFile";
+import type { FileRow } from "./useFileModuleOperation";
 
 beforeEach(() => {
   installBlobReading();
@@ -63,7 +64,7 @@ describe("refused operations", () => {
         "Encryption cancelled: Select a file first.",
       ],
       [
-        (c) => c.modules["file-encrypt"].fields.takeFile(new File(["x"], "x.bin"), "chooser"),
+        (c) => c.modules["file-encrypt"].fields.takeFiles([new File(["x"], "x.bin")], "chooser"),
         () => w().modules["file-encrypt"].run(),
         "Encryption cancelled: Enter a protection password.",
       ],
@@ -73,7 +74,8 @@ describe("refused operations", () => {
         "Decryption cancelled: Select a protected (.hcipher) file first.",
       ],
       [
-        (c) => c.modules["file-decrypt"].fields.takeFile(new File(["x"], "x.hcipher"), "chooser"),
+        (c) =>
+          c.modules["file-decrypt"].fields.takeFiles([new File(["x"], "x.hcipher")], "chooser"),
         () => w().modules["file-decrypt"].run(),
         "Decryption cancelled: Enter the decryption password.",
       ],
@@ -249,12 +251,19 @@ describe("generated passwords", () => {
   });
 });
 
+/** How a module's one result is saved; the test fails when it holds no result. */
+function savedResult(rows: readonly FileRow<unknown>[] | null) {
+  const [row] = rows ?? [];
+  if (!row || !("save" in row)) throw new Error(`no result: ${JSON.stringify(row)}`);
+  return row.save;
+}
+
 describe("file operations", () => {
   it("encrypt a file into a container and restore it, refusing a wrong password", async () => {
     const { w, messages } = renderController();
     const photo = new File(["picture bytes"], "photo.png", { type: "image/png" });
     act(() => {
-      w().modules["file-encrypt"].fields.takeFile(photo, "chooser");
+      w().modules["file-encrypt"].fields.takeFiles([photo], "chooser");
       w().modules["file-encrypt"].setPassword("pw");
     });
     const encrypting = start(() => w().modules["file-encrypt"].run());
@@ -262,7 +271,8 @@ describe("file operations", () => {
     await advance(800);
     await settle(() => !w().modules["file-encrypt"].busy);
     await act(() => encrypting);
-    expect(w().modules["file-encrypt"].fields.encryptedFileName).toBe("photo.png.hcipher");
+    const sealed = savedResult(w().modules["file-encrypt"].fields.encryptedFiles);
+    expect(sealed.name).toBe("photo.png.hcipher");
     expect(messages()[0]).toBe(
       'success: File "photo.png" encrypted successfully into "photo.png.hcipher".',
     );
@@ -270,16 +280,13 @@ describe("file operations", () => {
       "File encrypted successfully. Use the Download Container button to save it.",
     );
 
-    const container = new File(
-      [await (w().modules["file-encrypt"].fields.encryptedFileBlob as ProducedFile).blob()],
-      "photo.png.hcipher",
-    );
+    const container = new File([await (sealed.file as ProducedFile).blob()], "photo.png.hcipher");
     for (const [password, outcome] of [
       ["wrong", "error"],
       ["pw", "secure"],
     ] as const) {
       act(() => {
-        w().modules["file-decrypt"].fields.takeFile(container, "chooser");
+        w().modules["file-decrypt"].fields.takeFiles([container], "chooser");
         w().modules["file-decrypt"].setPassword(password);
       });
       const decrypting = start(() => w().modules["file-decrypt"].run());
@@ -294,11 +301,8 @@ describe("file operations", () => {
     expect(messages()[0]).toBe(
       'success: Container "photo.png.hcipher" decrypted successfully. Original file: "photo.png"',
     );
-    expect(
-      await (
-        await (w().modules["file-decrypt"].fields.decryptedFileResult!.file as ProducedFile).blob()
-      ).text(),
-    ).toBe("picture bytes");
+    const restored = savedResult(w().modules["file-decrypt"].fields.decryptedFiles);
+    expect(await (await (restored.file as ProducedFile).blob()).text()).toBe("picture bytes");
   });
 });
 
@@ -323,7 +327,7 @@ describe("memory check before file operations", () => {
     const cases: Array<[() => void, () => Promise<void>, number, string]> = [
       [
         () => {
-          w().modules["file-encrypt"].fields.takeFile(hugeFile("film.mkv"), "chooser");
+          w().modules["file-encrypt"].fields.takeFiles([hugeFile("film.mkv")], "chooser");
           w().modules["file-encrypt"].setPassword("pw");
         },
         () => w().modules["file-encrypt"].run(),
@@ -332,7 +336,7 @@ describe("memory check before file operations", () => {
       ],
       [
         () => {
-          w().modules["file-decrypt"].fields.takeFile(hugeFile("film.mkv.hcipher"), "chooser");
+          w().modules["file-decrypt"].fields.takeFiles([hugeFile("film.mkv.hcipher")], "chooser");
           w().modules["file-decrypt"].setPassword("pw");
         },
         () => w().modules["file-decrypt"].run(),
@@ -362,8 +366,8 @@ describe("memory check before file operations", () => {
     expect(importKey).not.toHaveBeenCalled();
     expect(read).not.toHaveBeenCalled();
     expect([
-      w().modules["file-encrypt"].fields.encryptedFileBlob,
-      w().modules["file-decrypt"].fields.decryptedFileResult,
+      w().modules["file-encrypt"].fields.encryptedFiles,
+      w().modules["file-decrypt"].fields.decryptedFiles,
     ]).toEqual([null, null]);
   });
 
@@ -374,7 +378,7 @@ describe("memory check before file operations", () => {
     );
     const { w, messages } = renderController();
     act(() => {
-      w().modules["file-encrypt"].fields.takeFile(new File(["small"], "small.txt"), "chooser");
+      w().modules["file-encrypt"].fields.takeFiles([new File(["small"], "small.txt")], "chooser");
       w().modules["file-encrypt"].setPassword("pw");
     });
     const running = start(() => w().modules["file-encrypt"].run());

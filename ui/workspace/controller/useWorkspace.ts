@@ -44,21 +44,20 @@ export function useWorkspace() {
     "file-decrypt": useFileDecryptModule(services),
   } satisfies Record<WorkingTabId, WorkingModule<unknown>>;
 
-  // A file the user gave the window itself opens its module and is taken as a chosen one.
-  const shellDragOver = useShellOffers(activeTab, (tab, file, source) => {
+  // Files the user gave the window itself open their module and are taken as chosen ones.
+  const shellDragOver = useShellOffers(activeTab, (tab, files, source) => {
     setActiveTab(tab);
-    modules[tab].fields.takeFile(file, source);
+    modules[tab].fields.takeFiles(files, source);
   });
 
   const triggerBlobDownload = createBlobSaver(log.addLog, showToast, status.setOperationProgress);
-  const encrypted = modules["file-encrypt"].fields;
-  const decrypted = modules["file-decrypt"].fields.decryptedFileSave;
+  const results = [
+    ...(modules["file-encrypt"].fields.encryptedFiles ?? []),
+    ...(modules["file-decrypt"].fields.decryptedFiles ?? []),
+  ];
   useCloseQuestion(
     t,
-    [
-      { file: encrypted.encryptedFileBlob, name: encrypted.encryptedFileName },
-      { file: decrypted?.file, name: decrypted?.name ?? "" },
-    ],
+    results.flatMap((row) => ("save" in row ? [row.save] : [])),
     triggerBlobDownload,
   );
 

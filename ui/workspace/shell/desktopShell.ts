@@ -29,11 +29,12 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
       );
     window[shellCallsProperty] = {
       closeQuestion: () => {
-        if (unsaved().length === 0) return null;
+        const count = unsaved().length;
+        if (count === 0) return null;
         const { t } = latest.current;
         return {
-          title: t.closeUnsavedTitle,
-          detail: t.closeUnsavedDetail,
+          title: count === 1 ? t.closeUnsavedTitle : t.closeUnsavedManyTitle,
+          detail: count === 1 ? t.closeUnsavedDetail : t.closeUnsavedManyDetail(count),
           save: t.closeUnsavedSave,
           discard: t.closeUnsavedDiscard,
           cancel: t.cancelOperation,

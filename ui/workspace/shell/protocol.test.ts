@@ -62,16 +62,17 @@ const handle = "0123456789abcdef".repeat(2);
 const job = "fedcba9876543210".repeat(2);
 const ids: Readonly<Record<string, string>> = { handle, job };
 
+/** An item of an offer, as the document gives its members. */
+const item = { handle, name: "report.pdf", size: 5, type: "application/pdf", folder: false };
+
 /** A value of the kind the document gives each member of an answer or an offer. */
 const sampleMembers: Readonly<Record<string, unknown>> = {
-  handle,
+  ...item,
   job,
-  name: "report.pdf",
-  size: 5,
-  type: "application/pdf",
   saved: "report (1).pdf",
   via: "drop",
   module: "file-decrypt",
+  files: [item, { ...item, name: "Album", type: "inode/directory", folder: true }],
 };
 
 function without(members: Record<string, unknown>, left: string) {
@@ -167,6 +168,17 @@ describe("the jobs", () => {
         { state: "done", size: 96 },
       ],
       [
+        { state: "done", done: 8, total: 8, size: 96, name: "Album", folder: true },
+        { state: "done", size: 96, name: "Album", folder: true },
+      ],
+      [
+        { state: "done", done: 8, total: 8, size: 96, folder: false, left_out: ["a/link", "fifo"] },
+        { state: "done", size: 96, leftOut: ["a/link", "fifo"] },
+      ],
+      [{ state: "done", size: 96, folder: "yes" }, null],
+      [{ state: "done", size: 96, left_out: "a/link" }, null],
+      [{ state: "done", size: 96, left_out: [3] }, null],
+      [
         { state: "failed", message: "Bad key." },
         { state: "failed", message: "Bad key." },
       ],
@@ -212,6 +224,29 @@ describe("the offers", () => {
       }
     }
     expect(parseOffer({ event: "constructor" })).toBeNull();
+  });
+
+  it("take a list of items only when it holds at least one, each with every member", () => {
+    const offer = { event: "files", via: "open", module: "file-encrypt" };
+    const lists: unknown[] = [
+      [],
+      item,
+      [item, null],
+      [{ ...item, folder: "no" }],
+      [{ ...item, size: -1 }],
+      [{ ...item, handle: handle.toUpperCase() }],
+      ...Object.keys(item).map((left) => [item, without(item, left)]),
+    ];
+    for (const files of lists)
+      expect([files, parseOffer({ ...offer, files })]).toEqual([files, null]);
+    expect(parseOffer({ ...offer, files: [item] })).toEqual({ ...offer, files: [item] });
+  });
+
+  it("come as one item in the answer of a folder dialog", () => {
+    const folder = { ...item, name: "Album", type: "inode/directory", folder: true };
+    expect(readAnswer("choose_folder", folder)).toEqual(folder);
+    expect(readAnswer("choose_folder", [folder])).toBeNull();
+    expect(readAnswer("choose_folder", without(folder, "folder"))).toBeNull();
   });
 });
 

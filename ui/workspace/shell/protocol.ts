@@ -8,6 +8,7 @@ import type { ShellFile, WorkingTabId } from "../../model/types";
 export const routes = {
   offers: { method: "GET", path: "/native/offers", part: "offers" },
   chosen: { method: "POST", path: "/native/chosen", part: "work" },
+  choose_folder: { method: "POST", path: "/native/choose-folder", part: "work" },
   upload: { method: "POST", path: "/native/upload", part: "work" },
   upload_piece: { method: "POST", path: "/native/upload/<handle>", part: "work" },
   seal: { method: "POST", path: "/native/seal/<handle>", part: "work" },
@@ -99,6 +100,29 @@ function isOptionalText(value: unknown): value is string | undefined {
   return value === undefined || typeof value === "string";
 }
 
+function isTextList(value: unknown): value is string[] {
+  return Array.isArray(value) && value.every((item) => typeof item === "string");
+}
+
+/** An item the shell holds for the page, a file or a folder, as offers and `choose_folder` give it. */
+function readItem(value: unknown): ShellFile | null {
+  const { handle, name, size, type, folder } = membersOf(value) ?? {};
+  return isId(handle) &&
+    typeof name === "string" &&
+    isCount(size) &&
+    typeof type === "string" &&
+    typeof folder === "boolean"
+    ? { handle, name, size, type, folder }
+    : null;
+}
+
+/** Every item of a list, or null when it is empty or one is not an item. */
+function readItems(value: unknown): ShellFile[] | null {
+  if (!Array.isArray(value) || value.length === 0) return null;
+  const items = value.map(readItem);
+  return items.every((item) => item !== null) ? items : null;
+}
+
 /** Readers of a JSON object by the name in one member, each taking only what its name holds. */
 type Readers<Union extends object, Tag extends keyof Union> = {
   readonly [Name in Union[Tag] & string]: (
@@ -125,6 +149,10 @@ export type JobState =
       readonly size: number;
       readonly name?: string;
       readonly type?: string;
+      /** An opened container restored a folder. */
+      readonly folder?: true;
+      /** A sealed folder's entries left out of its archive (links, special files), by path. */
+      readonly leftOut?: readonly string[];
     }
   | { readonly state: "failed"; readonly message: string }
   | { readonly state: "cancelled" };
@@ -132,9 +160,20 @@ export type JobState =
 const jobStateReaders: Readers<JobState, "state"> = {
   running: ({ done, total }) =>
     isCount(done) && isCount(total) ? { state: "running", done, total } : null,
-  done: ({ size, name, type }) =>
-    isCount(size) && isOptionalText(name) && isOptionalText(type)
-      ? { state: "done", size, name, type }
+  done: ({ size, name, type, folder, left_out: leftOut }) =>
+    isCount(size) &&
+    isOptionalText(name) &&
+    isOptionalText(type) &&
+    (folder === undefined || typeof folder === "boolean") &&
+    (leftOut === undefined || isTextList(leftOut))
+      ? {
+          state: "done",
+          size,
+          name,
+          type,
+          ...(folder === true && { folder }),
+          ...(leftOut !== undefined && { leftOut }),
+        }
       : null,
   failed: ({ message }) => (typeof message === "string" ? { state: "failed", message } : null),
   cancelled: () => ({ state: "cancelled" }),
@@ -159,29 +198,24 @@ export type ShellOffer =
   | { readonly event: "drop-enter" }
   | { readonly event: "drop-leave" }
   | {
-      readonly event: "file";
+      readonly event: "files";
       /** Dropped on the window, or opened with the program from the desktop. */
       readonly via: "drop" | "open";
-      readonly handle: string;
-      readonly name: string;
-      readonly size: number;
-      readonly type: string;
-      /** Decryption for a file that starts as a container does, encryption for any other. */
+      /** Decryption when every item is a file that starts as a container does, else encryption. */
       readonly module: FileTabId;
+      /** Every item given together, in order; at least one. */
+      readonly files: readonly ShellFile[];
     };
 
 const offerReaders: Readers<ShellOffer, "event"> = {
   "drop-enter": () => ({ event: "drop-enter" }),
   "drop-leave": () => ({ event: "drop-leave" }),
-  file: ({ via, handle, name, size, type, module }) =>
-    (via === "drop" || via === "open") &&
-    isId(handle) &&
-    typeof name === "string" &&
-    typeof size === "number" &&
-    typeof type === "string" &&
-    isFileTab(module)
-      ? { event: "file", via, handle, name, size, type, module }
-      : null,
+  files: ({ via, module, files }) => {
+    const items = readItems(files);
+    return (via === "drop" || via === "open") && isFileTab(module) && items !== null
+      ? { event: "files", via, module, files: items }
+      : null;
+  },
 };
 
 /** Every event the shell offers. */
@@ -200,6 +234,7 @@ const answerReaders = {
       ? { handle, name, size, type }
       : null;
   },
+  choose_folder: readItem,
   upload: (value: unknown) => idIn(value, "handle"),
   seal: (value: unknown) => idIn(value, "job"),
   open: (value: unknown) => idIn(value, "job"),

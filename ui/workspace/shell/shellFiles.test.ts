@@ -1,8 +1,18 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { OperationProgress } from "../../model/types";
 import { DEFAULT_CONTENT_TYPE } from "../../engine";
-import { installFakeShell, type JobEnd as FakeShellEnd } from "../testing/fakeShell";
-import { longJobMs, runShellJob, uploadPieceBytes, type LongJobEnd } from "./shellFiles";
+import { installFakeShell } from "../testing/fakeShell";
+import type { ModuleFile } from "../../model/types";
+import { followShellWork, type ShowProgress } from "../controller/fileProgress";
+import {
+  longJobMs,
+  needsUpload,
+  runShellJob,
+  timeJobs,
+  uploadPieceBytes,
+  type JobKind,
+  type LongJobEnd,
+} from "./shellFiles";
 
 const MiB = 1024 * 1024;
 
@@ -24,6 +34,21 @@ function progressLog() {
   return { shown, show };
 }
 
+/** Runs one job alone, followed on a bar of its own as the file modules follow it. */
+function runAlone(
+  kind: JobKind,
+  file: ModuleFile,
+  show: ShowProgress = () => {},
+  signal = new AbortController().signal,
+) {
+  const [progress] = followShellWork(
+    [{ size: file.size, uploading: needsUpload(file) }],
+    kind,
+    show,
+  );
+  return runShellJob(kind, file, "pw", progress!, signal);
+}
+
 describe("runShellJob", () => {
   it("uploads a page's file in read pieces, follows upload and job on the bar, and uploads it once", async () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -34,7 +59,7 @@ describe("runShellJob", () => {
     const file = new File([content], "big.bin", { type: "x/y" });
     const { shown, show } = progressLog();
 
-    const sealing = runShellJob("seal", file, "pw", show, new AbortController().signal, () => {});
+    const sealing = runAlone("seal", file, show);
     await vi.waitFor(() => expect(shell.sent("/native/job/").length).toBeGreaterThan(0));
     shell.jobEnd = { state: "done", size: 36 * MiB + 80 };
     await vi.advanceTimersByTimeAsync(150);
@@ -61,22 +86,31 @@ describe("runShellJob", () => {
 
     // The same file again goes by the handle it has, the job alone on the bar.
     const again = progressLog();
-    await runShellJob("open", file, "pw", again.show, new AbortController().signal, () => {});
+    await runAlone("open", file, again.show);
     expect(shell.sent("/native/upload")).toHaveLength(4);
     expect(shell.jobsAsked("open")).toEqual([{ handle, password: "pw" }]);
     expect(again.shown).toEqual(["open 0", null]);
   });
 
+  it("uploads the page's files of a batch one after another, while their jobs run together", async () => {
+    const shell = installFakeShell();
+    shell.jobEnd = { state: "done", size: 1 };
+    const files = ["a.bin", "b.bin"].map((name) => new File([bytes(20 * MiB)], name));
+    const items = files.map((file) => ({ size: file.size, uploading: needsUpload(file) }));
+    const parts = followShellWork(items, "seal", () => {});
+    const signal = new AbortController().signal;
+    await Promise.all(files.map((file, i) => runShellJob("seal", file, "pw", parts[i]!, signal)));
+    const uploadRequests = shell
+      .sent("/native/upload")
+      .map(({ address, body }) =>
+        address === "/native/upload" ? (body as { name: string }).name : "piece",
+      );
+    expect(uploadRequests).toEqual(["a.bin", "piece", "piece", "b.bin", "piece", "piece"]);
+  });
+
   it("announces a file the platform gave no type with the type the page's engine stores for it", async () => {
     const shell = installFakeShell();
-    await runShellJob(
-      "seal",
-      new File([bytes(10)], "notes"),
-      "pw",
-      () => {},
-      new AbortController().signal,
-      () => {},
-    );
+    await runAlone("seal", new File([bytes(10)], "notes"));
     expect(shell.sent("/native/upload")[0]!.body).toEqual({
       name: "notes",
       size: 10,
@@ -89,16 +123,14 @@ describe("runShellJob", () => {
     const stop = new AbortController();
     const file = new File([bytes(40 * MiB)], "big.bin");
     const { show } = progressLog();
-    const sending = runShellJob(
+    const sending = runAlone(
       "seal",
       file,
-      "pw",
       (progress) => {
         show(progress);
         if (progress?.stage === "read" && progress.percent > 0) stop.abort();
       },
       stop.signal,
-      () => {},
     );
     await expect(sending).rejects.toThrow();
     expect(shell.sent("/native/upload/")).toHaveLength(1);
@@ -122,61 +154,26 @@ describe("runShellJob", () => {
       const shell = installFakeShell();
       prepare(shell);
       const handled = { handle: "a".repeat(32), name: "a", size: 1, type: "" };
-      await expect(
-        runShellJob(
-          "open",
-          handled,
-          "pw",
-          () => {},
-          new AbortController().signal,
-          () => {},
-        ),
-      ).rejects.toThrow(message);
+      await expect(runAlone("open", handled)).rejects.toThrow(message);
     }
   });
+});
 
-  it("reports the end of a job that took a while, done or failed, and not a short or cancelled one", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
-    const handled = { handle: "a".repeat(32), name: "a", size: 1, type: "" };
-    const cases: Array<{
-      end: FakeShellEnd;
-      tookMs: number;
-      cancel?: boolean;
-      told: LongJobEnd[];
-    }> = [
-      { end: { state: "done", size: 1 }, tookMs: 0, told: [] },
-      {
-        end: { state: "done", size: 1 },
-        tookMs: longJobMs,
-        told: [{ kind: "open", failed: false }],
-      },
-      {
-        end: { state: "failed", message: "Bad key." },
-        tookMs: longJobMs,
-        told: [{ kind: "open", failed: true }],
-      },
-      { end: { state: "done", size: 1 }, tookMs: longJobMs, cancel: true, told: [] },
+describe("timeJobs", () => {
+  it("reports the end of jobs that took a while, done or failed, and not of short ones", () => {
+    vi.useFakeTimers({ toFake: ["performance"] });
+    const cases: Array<{ tookMs: number; failed: boolean; told: LongJobEnd[] }> = [
+      { tookMs: 0, failed: false, told: [] },
+      { tookMs: longJobMs - 1, failed: true, told: [] },
+      { tookMs: longJobMs, failed: false, told: [{ kind: "open", failed: false }] },
+      { tookMs: longJobMs, failed: true, told: [{ kind: "open", failed: true }] },
     ];
-    for (const { end, tookMs, cancel, told } of cases) {
-      const shell = installFakeShell();
-      shell.jobEnd = null;
-      const stop = new AbortController();
+    for (const { tookMs, failed, told } of cases) {
       const ends: LongJobEnd[] = [];
-      const job = runShellJob(
-        "open",
-        handled,
-        "pw",
-        () => {},
-        stop.signal,
-        (ended) => ends.push(ended),
-      );
-      const settled = job.catch(() => {});
-      await vi.advanceTimersByTimeAsync(tookMs);
-      if (cancel) stop.abort();
-      shell.jobEnd = end;
-      await vi.advanceTimersByTimeAsync(150);
-      await settled;
-      expect(ends).toEqual(told);
+      const ended = timeJobs("open", (end) => ends.push(end));
+      vi.advanceTimersByTime(tookMs);
+      ended(failed);
+      expect([tookMs, failed, ends]).toEqual([tookMs, failed, told]);
     }
   });
 });

@@ -4,7 +4,7 @@
 import { DEFAULT_CONTENT_TYPE, fileChanged } from "../../engine";
 import type { FileSource, ModuleFile, ShellFile } from "../../model/types";
 import { fixedTexts } from "../../presentation/catalogue";
-import { followShellWork, type ShowProgress } from "../controller/fileProgress";
+import type { ShellProgress } from "../controller/fileProgress";
 import { delay } from "../controller/delay";
 import {
   address,
@@ -47,7 +47,8 @@ async function refusal(response: Response): Promise<Error> {
  */
 function requestOf(kind: RouteKind, body: unknown, signal?: AbortSignal): RequestInit {
   const { method } = routes[kind];
-  if (method === "GET") return { method, cache: "no-store", signal };
+  // A route that takes no body, such as a GET, gets none.
+  if (method === "GET" || body === null) return { method, cache: "no-store", signal };
   const [type, sent] =
     body instanceof ArrayBuffer
       ? ["application/octet-stream", body]
@@ -99,21 +100,41 @@ async function chosenShellFile(file: File): Promise<ShellFile | null> {
 /**
  * In the window, a file the input reports from the system dialog is the shell's own, which then
  * needs no upload: once the shell has told so, the module holds the shell's file in its place,
- * unless another file has been taken meanwhile.
+ * unless the module has let it go meanwhile.
  */
 export function adoptChosenShellFile(
   file: ModuleFile,
   source: FileSource,
-  setFile: (update: (current: ModuleFile | null) => ModuleFile | null) => void,
+  replace: (file: File, shellFile: ShellFile) => void,
 ) {
   if (source !== "chooser" || !(file instanceof File) || !servedByShell()) return;
   void chosenShellFile(file).then((shellFile) => {
-    if (shellFile) setFile((current) => (current === file ? shellFile : current));
+    if (shellFile) replace(file, shellFile);
   });
+}
+
+/**
+ * Asks the shell to show the system's folder dialog; the folder chosen, or null when the user
+ * cancelled it, the shell refused the folder or another folder dialog is open.
+ */
+export async function chooseShellFolder(): Promise<ShellFile | null> {
+  const response = await send("choose_folder", {}, null).catch(() => null);
+  if (response?.status !== 200) return null;
+  return readAnswer("choose_folder", await response.json().catch(() => null));
 }
 
 // A page's file already handed to the shell, so that running it again sends nothing.
 const uploads = new WeakMap<File, string>();
+
+// Each upload holds its pieces in memory as it sends them: one at a time keeps a batch's memory
+// that of one file.
+let uploadTurn: Promise<unknown> = Promise.resolve();
+
+function inTurn<T>(work: () => Promise<T>): Promise<T> {
+  const turn = uploadTurn.then(work, work);
+  uploadTurn = turn.catch(() => {});
+  return turn;
+}
 
 /** Hands a page's file to the shell a piece at a time, each read into memory before it is sent. */
 async function upload(
@@ -185,11 +206,16 @@ export function discardResult(result: unknown) {
   if (result instanceof ShellResult) result.discard();
 }
 
-/** A finished job's result, with the name and type a container stored, when it stored them. */
+/**
+ * A finished job's result, with the name and type a container stored, when it stored them; for a
+ * folder, whether a container restored one, and what sealing one left out.
+ */
 export interface ShellJobResult {
   readonly result: ShellResult;
   readonly name?: string;
   readonly type?: string;
+  readonly folder?: true;
+  readonly leftOut?: readonly string[];
 }
 
 /** How a job the user waited on for a while ended; a cancelled one ends without notice. */
@@ -200,6 +226,17 @@ export interface LongJobEnd {
 
 /** A job shorter than this ends under the user's eyes, or nearly: nothing to tell. */
 export const longJobMs = 5000;
+
+/**
+ * Starts timing jobs the user waits on; the call it returns as they end tells `onLongEnd` how
+ * they ended when that took `longJobMs` or more.
+ */
+export function timeJobs(kind: JobKind, onLongEnd: (end: LongJobEnd) => void) {
+  const started = performance.now();
+  return (failed: boolean) => {
+    if (performance.now() - started >= longJobMs) onLongEnd({ kind, failed });
+  };
+}
 
 /** Asks the shell to show a desktop notification, which it does in the background too. */
 export function tellDesktop(title: string, body: string) {
@@ -214,41 +251,37 @@ export function copySecret(text: string) {
   notify("clipboard", {}, text);
 }
 
+/** Whether running a job on `file` starts with handing it to the shell. */
+export function needsUpload(file: ModuleFile): boolean {
+  return file instanceof File && !uploads.has(file);
+}
+
 /**
- * Seals or opens a file on the shell's engine and follows the job on the bar until it ends: its
- * failure becomes an error with the shell's message, as the page's engine gives its own. Once
- * `signal` aborts, the upload stops or the job is cancelled, and the operation fails as aborted.
- * A job that took `longJobMs` or more is reported to `onLongEnd` as it ends.
+ * Seals or opens a file on the shell's engine and follows the job on its part of the bar until it
+ * ends: its failure becomes an error with the shell's message, as the page's engine gives its own.
+ * Once `signal` aborts, the upload stops or the job is cancelled, and the operation fails as
+ * aborted.
  */
 export async function runShellJob(
   kind: JobKind,
   file: ModuleFile,
   password: string,
-  showProgress: ShowProgress,
+  progress: ShellProgress,
   signal: AbortSignal,
-  onLongEnd: (end: LongJobEnd) => void,
 ): Promise<ShellJobResult> {
-  const started = performance.now();
-  const ended = (failed: boolean) => {
-    if (performance.now() - started >= longJobMs) onLongEnd({ kind, failed });
-  };
-  const uploading = file instanceof File && !uploads.has(file);
-  const progress = followShellWork(file.size, kind, uploading, showProgress);
   try {
-    const handle = file instanceof File ? await upload(file, progress.read, signal) : file.handle;
+    const handle =
+      file instanceof File ? await inTurn(() => upload(file, progress.read, signal)) : file.handle;
     signal.throwIfAborted();
     // Not stopped in flight: a job the shell started must be known, to be cancelled.
     const { job } = await ask(kind, { handle }, password);
     // The bar names the job's stage from its start: a short job may end before its first poll.
     progress.work(0, file.size);
     try {
-      const result = await followJob(job, progress.work, signal);
-      ended(false);
-      return result;
+      return await followJob(job, progress.work, signal);
     } catch (error) {
       // Whatever it left, a job that gives no result is of no further use.
       discardJob(job);
-      if (!signal.aborted) ended(true);
       throw error;
     }
   } finally {
@@ -276,8 +309,8 @@ async function followJob(
     // A job that ended as it was cancelled gives nothing: the user no longer asks for it.
     signal.throwIfAborted();
     if (state.state === "done") {
-      const { name, type } = state;
-      return { result: new ShellResult(job, state.size), name, type };
+      const { name, type, folder, leftOut } = state;
+      return { result: new ShellResult(job, state.size), name, type, folder, leftOut };
     }
     throw new Error(state.state === "failed" ? state.message : fixedTexts.shellJobStopped);
   }

@@ -34,12 +34,12 @@ export async function listenToShell(
 }
 
 /**
- * Where an offered file goes and how it is logged: a drop goes to the file module on screen, as
- * a drop on its zone would, and to the module the shell proposes from anywhere else; a file
- * opened from the desktop goes to the proposed module, logged as a chosen file.
+ * Where offered items go and how they are logged: a drop goes to the file module on screen, as
+ * a drop on its zone would, and to the module the shell proposes from anywhere else; items
+ * opened from the desktop go to the proposed module, logged as chosen files.
  */
 export function offerDestination(
-  offer: Extract<ShellOffer, { event: "file" }>,
+  offer: Extract<ShellOffer, { event: "files" }>,
   activeTab: string,
 ): { tab: FileTabId; source: FileSource } {
   if (offer.via === "drop") {

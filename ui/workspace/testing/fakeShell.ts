@@ -11,7 +11,14 @@ export interface ShellRequest {
 
 /** How every job ends once it is polled: null keeps it running. */
 export type JobEnd =
-  | { state: "done"; size: number; name?: string; type?: string }
+  | {
+      state: "done";
+      size: number;
+      name?: string;
+      type?: string;
+      folder?: boolean;
+      left_out?: string[];
+    }
   | { state: "failed"; message: string };
 
 function json(status: number, body: unknown): Response {
@@ -31,6 +38,11 @@ export function installFakeShell() {
   const requests: ShellRequest[] = [];
   const uploads = new Map<string, { size: number; pieces: Uint8Array[] }>();
   const cancelled = new Set<string>();
+  // Offers not yet polled for, and the poll held while there is none.
+  const offers: unknown[] = [];
+  const held: { poll: ((response: Response) => void) | null } = { poll: null };
+  // The handle each job works on.
+  const jobHandles = new Map<string, string>();
   let next = 0;
   const newId = () => (++next).toString(16).padStart(32, "0");
   const shell = {
@@ -39,11 +51,21 @@ export function installFakeShell() {
     /** Files the user's latest choice in the system dialog holds. */
     chosen: [] as ShellFile[],
     jobEnd: { state: "done", size: 1234 } as JobEnd | null,
+    /** How the jobs on a given handle end, in place of `jobEnd`. */
+    jobEndsByHandle: new Map<string, JobEnd | null>(),
+    /** The folder the folder dialog gives; null when the user cancels it. */
+    folderChoice: null as ShellFile | null,
     /** The count a running job reports. */
     running: { done: 0, total: 1 },
     /** An answer to the next seal or open in place of a job. */
     jobRefusal: null as { status: number; message: string } | null,
     saveFailure: null as string | null,
+    /** Gives the page an event on its poll of offers, now or on its next poll. */
+    offer(event: unknown) {
+      if (held.poll) held.poll(json(200, event));
+      else offers.push(event);
+      held.poll = null;
+    },
     /** The requests to addresses starting with `prefix`. */
     sent(prefix: string) {
       return requests.filter((request) => request.address.startsWith(prefix));
@@ -76,17 +98,24 @@ export function installFakeShell() {
         target.pieces.push(new Uint8Array(body as ArrayBuffer));
         return empty(204);
       }
+      case "choose_folder":
+        return shell.folderChoice ? json(200, shell.folderChoice) : empty(204);
       case "seal":
       case "open": {
         const refusal = shell.jobRefusal;
         shell.jobRefusal = null;
-        return refusal
-          ? json(refusal.status, { message: refusal.message })
-          : json(200, { job: newId() });
+        if (refusal) return json(refusal.status, { message: refusal.message });
+        const job = newId();
+        jobHandles.set(job, route.values.handle);
+        return json(200, { job });
       }
       case "job": {
-        if (cancelled.has(route.values.job)) return json(200, { state: "cancelled" });
-        const end = shell.jobEnd;
+        const { job } = route.values;
+        if (cancelled.has(job)) return json(200, { state: "cancelled" });
+        const handle = jobHandles.get(job)!;
+        const end = shell.jobEndsByHandle.has(handle)
+          ? shell.jobEndsByHandle.get(handle)!
+          : shell.jobEnd;
         return json(
           200,
           end ? { ...end, done: 1, total: 1 } : { state: "running", ...shell.running },
@@ -110,10 +139,15 @@ export function installFakeShell() {
   vi.stubGlobal("fetch", async (address: string, init: RequestInit = {}) => {
     const method = init.method ?? "GET";
     const raw = init.body;
-    const json = new Headers(init.headers).get("Content-Type") === "application/json";
-    const body = typeof raw === "string" && json ? JSON.parse(raw) : (raw ?? null);
+    const isJson = new Headers(init.headers).get("Content-Type") === "application/json";
+    const body = typeof raw === "string" && isJson ? JSON.parse(raw) : (raw ?? null);
     requests.push({ method, address, body });
-    return answer(method, address, body);
+    if (routeOf(method, address)?.kind !== "offers") return answer(method, address, body);
+    // A newer poll replaces the held one, which ends with no event.
+    held.poll?.(empty(204));
+    held.poll = null;
+    if (offers.length > 0) return json(200, offers.shift());
+    return new Promise<Response>((resolve) => (held.poll = resolve));
   });
   return shell;
 }

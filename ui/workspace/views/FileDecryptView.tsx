@@ -1,22 +1,22 @@
 import { FileKey } from "lucide-react";
 import type { Catalogue } from "../../presentation/catalogue";
-import type { SavableFile } from "../controller/blobDownload";
 import type { FileDecryptModule } from "../controller/useFileDecryptModule";
 import { FieldLabel } from "./FieldLabel";
-import { containerDetail, restoredFileDetail } from "./fileModules/detailLines";
+import { chosenFiles, containerDetail, restoredFileDetail } from "./fileModules/detailLines";
 import { DropZone } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
 import { purpleLook } from "./fileModules/moduleLooks";
+import { resultPanelRows, saveEveryResult, type SaveFile } from "./fileModules/resultRows";
 
 export function FileDecryptView(props: {
   t: Catalogue;
   module: FileDecryptModule;
-  triggerBlobDownload: (file: SavableFile, name: string) => void;
+  triggerBlobDownload: SaveFile;
   dragOver: boolean;
 }) {
   const { t } = props;
   const m = props.module.fields;
-  const { fileToDecrypt, decryptedFileResult: result } = m;
+  const { filesToDecrypt, decryptedFiles } = m;
 
   return (
     <div className="flex flex-col">
@@ -33,30 +33,24 @@ export function FileDecryptView(props: {
           hint: t.dropContainerHint,
           badge: t.dropContainerBadge,
         }}
-        chosen={
-          fileToDecrypt && {
-            glyph: FileKey,
-            name: fileToDecrypt.name,
-            detail: containerDetail(t, fileToDecrypt),
-          }
-        }
+        chosen={chosenFiles(t, filesToDecrypt, FileKey, containerDetail)}
         dragOver={props.dragOver}
-        takeFile={m.takeFile}
+        takeFiles={m.takeFiles}
         remove={props.module.reset}
       />
-      {result && (
+      {decryptedFiles && (
         <FileResultPanel
           heading={t.fileDecryptSuccess}
           sentence={t.fileDecryptSuccessSub}
-          // The name it will be saved under; none when the container stored none.
-          name={result.fileName === undefined ? "" : (m.decryptedFileSave?.name ?? "")}
-          detail={restoredFileDetail(t, result)}
+          rows={resultPanelRows(decryptedFiles, props.triggerBlobDownload, (row, several) => ({
+            // The name it will be saved under; alone, none when the container stored none.
+            name: several || row.result.fileName !== undefined ? row.save.name : "",
+            detail: restoredFileDetail(t, row.result),
+            caption: row.result.folder ? t.downloadFolder : t.downloadFile,
+          }))}
           leftEdge
-          saveCaption={t.downloadFile}
-          save={() => {
-            const save = m.decryptedFileSave;
-            if (save) props.triggerBlobDownload(save.file, save.name);
-          }}
+          saveAllCaption={t.downloadAll}
+          saveAll={saveEveryResult(decryptedFiles, props.triggerBlobDownload)}
           againCaption={t.decryptAnother}
           again={props.module.reset}
         />

@@ -1,22 +1,24 @@
-import { CloudUpload, FileText } from "lucide-react";
-import type { Catalogue } from "../../presentation/catalogue";
-import type { SavableFile } from "../controller/blobDownload";
+import { CloudUpload, FileText, Folder } from "lucide-react";
+import { isFolder } from "../../model/types";
+import { formatKilobytes, type Catalogue } from "../../presentation/catalogue";
 import type { FileEncryptModule } from "../controller/useFileEncryptModule";
 import { FieldLabel } from "./FieldLabel";
-import { fileToEncryptDetail } from "./fileModules/detailLines";
+import { chosenFiles, fileToEncryptDetail } from "./fileModules/detailLines";
 import { DropZone } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
 import { cyanLook } from "./fileModules/moduleLooks";
+import { resultPanelRows, saveEveryResult, type SaveFile } from "./fileModules/resultRows";
 
 export function FileEncryptView(props: {
   t: Catalogue;
   module: FileEncryptModule;
-  triggerBlobDownload: (file: SavableFile, name: string) => void;
+  triggerBlobDownload: SaveFile;
   dragOver: boolean;
 }) {
   const { t } = props;
   const m = props.module.fields;
-  const { fileToEncrypt, encryptedFileBlob } = m;
+  const { filesToEncrypt, encryptedFiles, chooseFolder } = m;
+  const onlyFolder = filesToEncrypt.length === 1 && isFolder(filesToEncrypt[0]!);
 
   return (
     <div className="flex flex-col">
@@ -33,25 +35,25 @@ export function FileEncryptView(props: {
           hint: t.dropFileHint,
           badge: t.dropFileBadge,
         }}
-        chosen={
-          fileToEncrypt && {
-            glyph: FileText,
-            name: fileToEncrypt.name,
-            detail: fileToEncryptDetail(t, fileToEncrypt),
-          }
-        }
+        chosen={chosenFiles(t, filesToEncrypt, onlyFolder ? Folder : FileText, fileToEncryptDetail)}
         dragOver={props.dragOver}
-        takeFile={m.takeFile}
+        takeFiles={m.takeFiles}
         remove={props.module.reset}
+        folderChoice={chooseFolder && { caption: t.chooseFolder, choose: chooseFolder }}
       />
-      {encryptedFileBlob && (
+      {encryptedFiles && (
         <FileResultPanel
           heading={t.fileEncryptSuccess}
           sentence={t.fileEncryptSuccessSub}
-          name={m.encryptedFileName}
+          rows={resultPanelRows(encryptedFiles, props.triggerBlobDownload, ({ save }, several) => ({
+            name: save.name,
+            // Among several, each container's size tells them apart at a glance.
+            detail: several ? t.fileSize(formatKilobytes(save.file.size)) : undefined,
+            caption: t.downloadContainer,
+          }))}
           leftEdge={false}
-          saveCaption={t.downloadContainer}
-          save={() => props.triggerBlobDownload(encryptedFileBlob, m.encryptedFileName)}
+          saveAllCaption={t.downloadAll}
+          saveAll={saveEveryResult(encryptedFiles, props.triggerBlobDownload)}
           againCaption={t.encryptAnother}
           again={props.module.reset}
         />

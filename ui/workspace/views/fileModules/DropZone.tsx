@@ -12,16 +12,22 @@ export interface EmptyZoneContent {
   readonly badge: string;
 }
 
-/** What the zone shows for the chosen file. */
+/** What the zone shows for the chosen files: the name of each, and a line under them. */
 export interface ChosenFileContent {
   readonly glyph: LucideIcon;
-  readonly name: string;
+  readonly names: readonly string[];
   readonly detail: string;
 }
 
+/** A link under the zone that asks for a folder, which the file chooser cannot give. */
+export interface FolderChoice {
+  readonly caption: string;
+  readonly choose: () => void;
+}
+
 /**
- * A file module's drop zone with its hidden chooser: a drop takes the first dropped file, a
- * click opens the chooser, and the remove button runs the module's reset.
+ * A file module's drop zone with its hidden chooser: a drop takes every dropped file, a click
+ * opens the chooser, which takes several, and the remove button runs the module's reset.
  */
 export function DropZone(props: {
   t: Catalogue;
@@ -33,8 +39,10 @@ export function DropZone(props: {
   chosen: ChosenFileContent | null;
   /** Files are being dragged over the window from another program. */
   dragOver: boolean;
-  takeFile: (file: File, source: FileSource) => void;
+  takeFiles: (files: readonly File[], source: FileSource) => void;
   remove: () => void;
+  /** Shown under the zone where folders can be chosen. */
+  folderChoice?: FolderChoice | null;
 }) {
   const { look, chosen } = props;
   const openChooser = () => props.chooserRef.current?.click();
@@ -46,8 +54,8 @@ export function DropZone(props: {
 
   function drop(event: DragEvent) {
     event.preventDefault();
-    const file = event.dataTransfer?.files[0];
-    if (file) props.takeFile(file, "drop");
+    const files = [...(event.dataTransfer?.files ?? [])];
+    if (files.length > 0) props.takeFiles(files, "drop");
   }
 
   function keyDown(event: KeyboardEvent) {
@@ -58,41 +66,53 @@ export function DropZone(props: {
   }
 
   return (
-    <div
-      data-testid="drop-zone"
-      tabIndex={0}
-      onClick={openChooser}
-      onKeyDown={keyDown}
-      onDragEnter={acceptDrag}
-      onDragOver={acceptDrag}
-      onDrop={drop}
-      className={`relative flex min-h-[260px] cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl border-2 border-dashed p-8 text-center transition-all duration-300 outline-none focus-visible:ring-1 focus-visible:ring-cyan-500 ${
-        chosen ? look.zoneChosen : props.dragOver ? look.zoneEmptyUnderDrag : look.zoneEmpty
-      }`}
-    >
-      <input
-        ref={props.chooserRef}
-        id={props.chooserId}
-        data-shortcut="open"
-        type="file"
-        accept={props.accept}
-        hidden
-        // The zone opens the chooser; its click must not come back to the zone.
-        onClick={(event) => event.stopPropagation()}
-        onChange={(event) => {
-          const chooser = event.currentTarget;
-          const file = chooser.files?.[0];
-          if (file) props.takeFile(file, "chooser");
-          // Let the same file be chosen again after another one has been dropped.
-          chooser.value = "";
-        }}
-      />
-      {chosen ? (
-        <ChosenFile t={props.t} look={look} chosen={chosen} remove={props.remove} />
-      ) : (
-        <EmptyZone look={look} empty={props.empty} />
+    <>
+      <div
+        data-testid="drop-zone"
+        tabIndex={0}
+        onClick={openChooser}
+        onKeyDown={keyDown}
+        onDragEnter={acceptDrag}
+        onDragOver={acceptDrag}
+        onDrop={drop}
+        className={`relative flex min-h-[260px] cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl border-2 border-dashed p-8 text-center transition-all duration-300 outline-none focus-visible:ring-1 focus-visible:ring-cyan-500 ${
+          chosen ? look.zoneChosen : props.dragOver ? look.zoneEmptyUnderDrag : look.zoneEmpty
+        }`}
+      >
+        <input
+          ref={props.chooserRef}
+          id={props.chooserId}
+          data-shortcut="open"
+          type="file"
+          multiple
+          accept={props.accept}
+          hidden
+          // The zone opens the chooser; its click must not come back to the zone.
+          onClick={(event) => event.stopPropagation()}
+          onChange={(event) => {
+            const chooser = event.currentTarget;
+            const files = [...(chooser.files ?? [])];
+            if (files.length > 0) props.takeFiles(files, "chooser");
+            // Let the same file be chosen again after another one has been dropped.
+            chooser.value = "";
+          }}
+        />
+        {chosen ? (
+          <ChosenFile t={props.t} look={look} chosen={chosen} remove={props.remove} />
+        ) : (
+          <EmptyZone look={look} empty={props.empty} />
+        )}
+      </div>
+      {props.folderChoice && (
+        <button
+          type="button"
+          onClick={props.folderChoice.choose}
+          className="mt-2 cursor-pointer self-center font-mono text-xs text-slate-400 underline underline-offset-2 transition-colors hover:text-slate-200"
+        >
+          {props.folderChoice.caption}
+        </button>
       )}
-    </div>
+    </>
   );
 }
 
@@ -133,12 +153,17 @@ function ChosenFile(props: {
         <Glyph size={32} className="animate-pulse" aria-hidden />
       </div>
       <div className="max-w-full">
-        <p
-          data-testid="chosen-file-name"
-          className="font-mono text-sm font-bold break-all text-slate-100"
-        >
-          {chosen.name}
-        </p>
+        <div className={chosen.names.length > 1 ? "max-h-40 overflow-y-auto" : undefined}>
+          {chosen.names.map((name, i) => (
+            <p
+              key={i}
+              data-testid="chosen-file-name"
+              className="font-mono text-sm font-bold break-all text-slate-100"
+            >
+              {name}
+            </p>
+          ))}
+        </div>
         <p data-testid="chosen-file-detail" className="mt-1 font-mono text-xs text-slate-400">
           {chosen.detail}
         </p>
