@@ -31,6 +31,8 @@ export type AddLog = (type: LogType, message: string) => void;
 export interface Toast {
   readonly message: string;
   readonly type: string;
+  /** After a save in the window: opens the file manager at what was saved. */
+  readonly showSaved?: () => void;
 }
 
 /** How a file reached a file module: its log entry says so. */

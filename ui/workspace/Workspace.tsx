@@ -40,7 +40,7 @@ export function Workspace() {
 
   return (
     <div className="relative flex min-h-screen flex-col overflow-hidden bg-linear-to-br/oklab from-[#0c0e1a] via-[#14192f] to-[#0c0e1a] font-sans text-slate-100">
-      <Notification toast={w.toast} />
+      <Notification toast={w.toast} showInFiles={t.showInFiles} />
       {/* While the privacy dialog is open nothing behind it can be reached. */}
       <div className="contents" inert={w.isPrivacyOpen}>
         <LanguageSwitch language={language} setLanguage={w.setLanguage} />

@@ -132,6 +132,25 @@ describe("file modules in the window", () => {
     expect(downloads.started).toEqual([]);
   });
 
+  it("offer to show a saved result in the file manager, from the panel and the notification, only once saved", async () => {
+    const { user } = renderWorkspace();
+    shell.chosen = [{ handle, name: "photo.png", size: 1536, type: "image/png" }];
+    await choose(user, "ENCRYPT FILE", reported("photo.png", 1536, "image/png"));
+    await run(user, 800);
+    const showButtons = (name: string) => screen.queryAllByRole("button", { name });
+    expect(showButtons("Show in Files")).toEqual([]);
+
+    await user.click(screen.getByRole("button", { name: "DOWNLOAD CONTAINER" }));
+    await settle(() => logLines()[0]!.startsWith("INFO Download"));
+    // One in the notification, one under the panel's buttons.
+    expect(showButtons("Show in Files")).toHaveLength(2);
+    for (const button of showButtons("Show in Files")) await user.click(button);
+    expect(shell.sent(`/native/job/${jobs()[0]}/show`)).toHaveLength(2);
+
+    await user.click(screen.getByRole("button", { name: "ES" }));
+    expect(showButtons("Mostrar en Archivos").length).toBeGreaterThan(0);
+  });
+
   it("upload any other file once, in read pieces, and show and save what the shell restored as the page's engine would", async () => {
     const { user } = renderWorkspace();
     const cases = [

@@ -107,6 +107,8 @@ export interface Catalogue extends StringTable {
   readonly downloadAll: string;
   /** Saves a restored folder, in place of a file's download button. */
   readonly downloadFolder: string;
+  /** After a save in the window: opens the file manager where it went. */
+  readonly showInFiles: string;
 
   // The window's own questions and notices, shown by the desktop: before a close would lose a
   // file result never saved (with `cancelOperation` to stay), and when a long file operation

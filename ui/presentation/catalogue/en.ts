@@ -171,6 +171,7 @@ export const en: Catalogue = {
   chooseFolder: "or choose a folder",
   downloadAll: "DOWNLOAD ALL",
   downloadFolder: "DOWNLOAD FOLDER",
+  showInFiles: "Show in Files",
   closeUnsavedTitle: "Save the file before closing?",
   closeUnsavedDetail:
     "The encrypted or decrypted file has not been saved yet. If you close without saving it, it is lost.",

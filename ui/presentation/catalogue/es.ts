@@ -171,6 +171,7 @@ export const es: Catalogue = {
   chooseFolder: "o elige una carpeta",
   downloadAll: "DESCARGAR TODO",
   downloadFolder: "DESCARGAR CARPETA",
+  showInFiles: "Mostrar en Archivos",
   closeUnsavedTitle: "¿Guardar el archivo antes de cerrar?",
   closeUnsavedDetail:
     "El archivo cifrado o descifrado aún no se ha guardado. Si cierras sin guardarlo, se perderá.",

@@ -5,7 +5,10 @@ const fade = { duration: 0.3, ease: [0.25, 0.1, 0.35, 1] as const };
 const drop = { type: "spring" as const, stiffness: 500, damping: 25, mass: 1 };
 
 /** The transient notification; a new message replaces the text in place. */
-export function Notification(props: { toast: { message: string } | null }) {
+export function Notification(props: {
+  toast: { message: string; showSaved?: () => void } | null;
+  showInFiles: string;
+}) {
   return (
     <AnimatePresence>
       {props.toast && (
@@ -20,6 +23,15 @@ export function Notification(props: { toast: { message: string } | null }) {
         >
           <CircleCheck size={16} className="text-cyan-400" aria-hidden />
           <span>{props.toast.message}</span>
+          {props.toast.showSaved && (
+            <button
+              type="button"
+              onClick={props.toast.showSaved}
+              className="ml-2 cursor-pointer rounded-md border border-cyan-500/30 px-2 py-1 text-[10px] font-bold text-cyan-200 transition-all hover:bg-cyan-500/20"
+            >
+              {props.showInFiles}
+            </button>
+          )}
         </motion.div>
       )}
     </AnimatePresence>

@@ -96,6 +96,10 @@ export function createBlobSaver(addLog: AddLog, showToast: ShowToast, showProgre
       startDownload(blob, name);
     }
     addLog("info", fixedTexts.logDownloadStarted(name));
-    showToast(fixedTexts.toastDownloadStarted(name), "success");
+    showToast(
+      fixedTexts.toastDownloadStarted(name),
+      "success",
+      file instanceof ShellResult ? () => file.show() : undefined,
+    );
   };
 }

@@ -17,6 +17,7 @@ export const routes = {
   job_cancel: { method: "POST", path: "/native/job/<job>/cancel", part: "work" },
   job_save: { method: "POST", path: "/native/job/<job>/save", part: "work" },
   job_discard: { method: "POST", path: "/native/job/<job>/discard", part: "work" },
+  job_show: { method: "POST", path: "/native/job/<job>/show", part: "work" },
   notice: { method: "POST", path: "/native/notice", part: "notice" },
   clipboard: { method: "POST", path: "/native/clipboard", part: "clipboard" },
 } as const;

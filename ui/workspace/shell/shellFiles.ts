@@ -195,6 +195,11 @@ export class ShellResult {
     this.savedOnce = true;
   }
 
+  /** Opens the file manager at its latest save. */
+  show(): void {
+    notify("job_show", { job: this.job });
+  }
+
   /** Lets the shell drop it: the page no longer shows it. */
   discard(): void {
     discardJob(this.job);

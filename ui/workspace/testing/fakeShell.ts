@@ -55,6 +55,8 @@ export function installFakeShell() {
     jobEndsByHandle: new Map<string, JobEnd | null>(),
     /** The folder the folder dialog gives; null when the user cancels it. */
     folderChoice: null as ShellFile | null,
+    /** The jobs whose result was saved, which the shell can show in the file manager. */
+    saved: new Set<string>(),
     /** The count a running job reports. */
     running: { done: 0, total: 1 },
     /** An answer to the next seal or open in place of a job. */
@@ -126,7 +128,10 @@ export function installFakeShell() {
         return empty(204);
       case "job_save":
         if (shell.saveFailure) return json(500, { message: shell.saveFailure });
+        shell.saved.add(route.values.job);
         return json(200, { saved: (body as { name: string }).name });
+      case "job_show":
+        return empty(shell.saved.has(route.values.job) ? 204 : 409);
       case "job_discard":
       case "notice":
       case "clipboard":

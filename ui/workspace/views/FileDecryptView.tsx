@@ -6,7 +6,12 @@ import { chosenFiles, containerDetail, restoredFileDetail } from "./fileModules/
 import { DropZone } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
 import { purpleLook } from "./fileModules/moduleLooks";
-import { resultPanelRows, saveEveryResult, type SaveFile } from "./fileModules/resultRows";
+import {
+  resultPanelRows,
+  saveEveryResult,
+  showSavedResult,
+  type SaveFile,
+} from "./fileModules/resultRows";
 
 export function FileDecryptView(props: {
   t: Catalogue;
@@ -53,6 +58,7 @@ export function FileDecryptView(props: {
           saveAll={saveEveryResult(decryptedFiles, props.triggerBlobDownload)}
           againCaption={t.decryptAnother}
           again={props.module.reset}
+          showSaved={showSavedResult(decryptedFiles, t.showInFiles)}
         />
       )}
     </div>

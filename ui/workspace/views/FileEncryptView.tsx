@@ -7,7 +7,12 @@ import { chosenFiles, fileToEncryptDetail } from "./fileModules/detailLines";
 import { DropZone } from "./fileModules/DropZone";
 import { FileResultPanel } from "./fileModules/FileResultPanel";
 import { cyanLook } from "./fileModules/moduleLooks";
-import { resultPanelRows, saveEveryResult, type SaveFile } from "./fileModules/resultRows";
+import {
+  resultPanelRows,
+  saveEveryResult,
+  showSavedResult,
+  type SaveFile,
+} from "./fileModules/resultRows";
 
 export function FileEncryptView(props: {
   t: Catalogue;
@@ -56,6 +61,7 @@ export function FileEncryptView(props: {
           saveAll={saveEveryResult(encryptedFiles, props.triggerBlobDownload)}
           againCaption={t.encryptAnother}
           again={props.module.reset}
+          showSaved={showSavedResult(encryptedFiles, t.showInFiles)}
         />
       )}
     </div>

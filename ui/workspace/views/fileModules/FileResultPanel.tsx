@@ -1,4 +1,4 @@
-import { CircleCheck, Download } from "lucide-react";
+import { CircleCheck, Download, FolderOpen } from "lucide-react";
 
 /** What the panel shows of one file: what was made of it, or its failure. */
 export interface ResultPanelRow {
@@ -23,6 +23,8 @@ export function FileResultPanel(props: {
   saveAll: () => void;
   againCaption: string;
   again: () => void;
+  /** Once a result was saved in the window: opens the file manager where it went. */
+  showSaved?: { readonly caption: string; readonly run: () => void };
 }) {
   const [only] = props.rows;
   const single = props.rows.length === 1 ? only : undefined;
@@ -81,6 +83,17 @@ export function FileResultPanel(props: {
           {props.againCaption}
         </button>
       </div>
+      {/* Under the buttons, so that its coming moves none of them. */}
+      {props.showSaved && (
+        <button
+          type="button"
+          onClick={props.showSaved.run}
+          className="mt-3 flex cursor-pointer items-center gap-1.5 rounded-md px-2 py-1 font-display text-[10px] font-bold tracking-wider text-cyan-300 transition-all hover:bg-cyan-500/10"
+        >
+          <FolderOpen size={14} aria-hidden />
+          {props.showSaved.caption}
+        </button>
+      )}
     </section>
   );
 }

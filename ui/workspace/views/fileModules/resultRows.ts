@@ -1,4 +1,5 @@
 import type { SavableFile } from "../../controller/blobDownload";
+import { ShellResult } from "../../shell/shellFiles";
 import type { FileRow } from "../../controller/useFileModuleOperation";
 import type { ResultPanelRow } from "./FileResultPanel";
 
@@ -25,6 +26,23 @@ export function resultPanelRows<Result>(
     const { caption, ...lines } = shown(row, several);
     return { ...lines, save: { caption, run: () => void save(row.save.file, row.save.name) } };
   });
+}
+
+/**
+ * Where the results went, once one of them was saved in the window: the file manager opened at
+ * the first saved, beside which a batch's others were saved too.
+ */
+export function showSavedResult<Result>(
+  rows: readonly FileRow<Result>[],
+  caption: string,
+): { caption: string; run: () => void } | undefined {
+  for (const row of rows) {
+    if ("save" in row && row.save.file instanceof ShellResult && row.save.file.savedOnce) {
+      const saved = row.save.file;
+      return { caption, run: () => saved.show() };
+    }
+  }
+  return undefined;
 }
 
 /** Saves every result, one after another, as each row's own button would. */
