@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "files/descriptor.h"
 #include "files/pending_save.h"
 #include "test_support.h"
 
@@ -120,6 +121,44 @@ TEST_F(Folders, AFileThatChangesOrIsSwappedAfterListingFailsTheFolderNamingIt) {
       EXPECT_TRUE(error.kind_name() == "changed-entry" || error.kind_name() == "unreadable-entry");
     }
     fs::remove_all(album);
+  }
+}
+
+// A folder listed through a descriptor is read through it: renamed, or another folder put under its
+// path, the archive is still of the folder listed.
+TEST_F(Folders, AFolderHeldOpenIsReadWhateverItsPathNamesLater) {
+  const fs::path album = root_ / "Album";
+  write(album / "sub" / "photo.jpg", "the listed photo", fs::perms::owner_read);
+  const std::map<std::string, std::string> listed = tree(album);
+  const int held = ::open(album.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const FolderArchive folder(held, "Album");
+  ::close(held);
+  fs::rename(album, root_ / "Moved");
+  write(album / "sub" / "photo.jpg", "an impostor", fs::perms::owner_read);
+
+  fs::create_directory(root_ / "out");
+  const Descriptor out(::open((root_ / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  MemorySource source(archive_of(folder));
+  restore_folder_archive(source, out.get());
+  EXPECT_EQ(tree(root_ / "out"), listed);
+}
+
+// A copy keeps what a restore keeps: files and folders with their bits and times, nothing else.
+TEST_F(Folders, ACopyIsTheFolderLessWhatIsNeitherFileNorFolder) {
+  const fs::path album = root_ / "Album";
+  write(album / "run.sh", "#!/bin/sh\n", fs::perms::owner_all | fs::perms::group_exec);
+  write(album / "deep" / "er" / "Ω.dat", std::string(300'000, 'x'), fs::perms::owner_read);
+  fs::create_directories(album / "empty");
+  fs::permissions(album / "deep", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_symlink("run.sh", album / "link");
+  fs::create_directory(root_ / "copy");
+  const Descriptor to(::open((root_ / "copy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FolderArchive(album, "Album").copy_into(to.get());
+  fs::remove(album / "link");
+  EXPECT_EQ(tree(root_ / "copy"), tree(album));
+  for (const fs::path& top : {album, root_ / "copy"}) {
+    fs::permissions(top / "deep", fs::perms::owner_all);
   }
 }
 
