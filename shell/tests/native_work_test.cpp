@@ -51,9 +51,8 @@ class NativeWorkTest : public DownloadFolderTest {
     return answer.json.empty() ? json() : json::parse(answer.json);
   }
 
-  // Runs a job on `handle` to its end and returns its last state.
-  json run(const std::string& verb, const std::string& handle, const std::string& password) {
-    const std::string job = ask_json("/native/" + verb + "/" + handle, password)["job"];
+  // Waits for `job` to end and returns its last state.
+  json last_state(const std::string& job) {
     for (;;) {
       json state = ask_json("/native/job/" + job);
       if (state["state"] != "running") {
@@ -62,6 +61,11 @@ class NativeWorkTest : public DownloadFolderTest {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  // Runs a job on `handle` to its end and returns its last state.
+  json run(const std::string& verb, const std::string& handle, const std::string& password) {
+    return last_state(ask_json("/native/" + verb + "/" + handle, password)["job"]);
   }
 
   std::string upload(const std::string& name, const std::string& type, const std::string& content) {
@@ -294,11 +298,7 @@ TEST_F(NativeWorkTest, ACancelledJobEndsCancelledAndADiscardedOneIsGone) {
   const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
-  json state;
-  do {
-    state = ask_json("/native/job/" + job);
-  } while (state["state"] == "running");
-  EXPECT_EQ(state["state"], "cancelled");
+  EXPECT_EQ(last_state(job)["state"], "cancelled");
   EXPECT_EQ(ask("/native/job/" + job + "/discard").status, 204);
   EXPECT_EQ(ask("/native/job/" + job).status, 404);
   EXPECT_TRUE(downloads().empty());
@@ -351,18 +351,11 @@ TEST_F(NativeWorkTest, JobsPastTheMostWaitTheirTurnsInOrder) {
               (json{{"state", "running"}, {"done", 0}, {"total", 11}}));
   }
   EXPECT_EQ(ask("/native/job/" + waiting + "/cancel").status, 204);
-  json state;
-  do {
-    state = ask_json("/native/job/" + waiting);
-  } while (state["state"] == "running");
-  EXPECT_EQ(state["state"], "cancelled");
+  EXPECT_EQ(last_state(waiting)["state"], "cancelled");
   EXPECT_EQ(ask_json("/native/job/" + first)["state"], "running");
   EXPECT_EQ(ask_json("/native/job/" + last)["done"], 0);
   EXPECT_EQ(ask("/native/job/" + first + "/discard").status, 204);
-  do {
-    state = ask_json("/native/job/" + last);
-  } while (state["state"] == "running");
-  EXPECT_EQ(state["state"], "done");
+  EXPECT_EQ(last_state(last)["state"], "done");
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+import { spawnSync } from "node:child_process";
+import { mkdir, readFile, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import type { WebDriver } from "selenium-webdriver";
+import { expect, test } from "vitest";
+import { waitFor } from "../app/harness";
+import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
+import { nodeOpenContainer } from "../vectors/nodeCipher";
+import { runInWindowSession } from "./drivenApp";
+import { useDrivenSession } from "./drivenSession";
+
+// The shell's side of several items and whole folders, asked as the page asks it, whatever the
+// page makes of the answers: items opened together reach the page in one event, a folder's handle
+// seals the folder into a container Node opens, and that container restores as the folder.
+
+const session = useDrivenSession();
+const password = "whole folders";
+
+interface Answer {
+  status: number;
+  body: string;
+}
+
+/** Sends a request from the page and returns the shell's answer. */
+function ask(driver: WebDriver, path: string, method = "GET", body?: string): Promise<Answer> {
+  return driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     fetch(arguments[0], arguments[1] === "GET" ? {} : { method: arguments[1], body: arguments[2] })
+       .then(async (response) => done({ status: response.status, body: await response.text() }),
+             (error) => done({ status: -1, body: String(error) }));`,
+    path,
+    method,
+    body,
+  );
+}
+
+async function askJson(driver: WebDriver, path: string, method = "GET", body?: string) {
+  const answer = await ask(driver, path, method, body);
+  expect(answer.status, `${path}: ${answer.body}`).toBe(200);
+  return JSON.parse(answer.body) as Record<string, unknown>;
+}
+
+/** Runs a job to its end and returns its last state. */
+async function runJob(driver: WebDriver, verb: string, handle: string) {
+  const { job } = await askJson(driver, `/native/${verb}/${handle}`, "POST", password);
+  const state = await waitFor(`the ${verb} job`, async () => {
+    const now = await askJson(driver, `/native/job/${String(job)}`);
+    return now.state === "running" ? undefined : now;
+  });
+  return { ...state, job: String(job) };
+}
+
+interface Item {
+  handle: string;
+  name: string;
+  size: number;
+  type: string;
+  folder: boolean;
+}
+
+/**
+ * Records the events the page's polls receive: its poll held before is replaced by one of this
+ * script's, so that the page polls again through the recording.
+ */
+async function recordOffers(driver: WebDriver): Promise<void> {
+  await driver.executeScript(`
+    window.offersSeen = [];
+    const pageFetch = window.fetch;
+    window.fetch = async (address, init) => {
+      const response = await pageFetch(address, init);
+      if (String(address) === "/native/offers" && response.status === 200) {
+        window.offersSeen.push(await response.clone().json());
+      }
+      return response;
+    };`);
+  expect((await ask(driver, "/native/offers")).status).toBe(204);
+}
+
+/** The items of the next event the page receives. */
+async function nextOffer(driver: WebDriver): Promise<Record<string, unknown>> {
+  return waitFor("the files event", async () => {
+    const seen = (await driver.executeScript("return window.offersSeen.shift()")) as
+      Record<string, unknown> | undefined;
+    return seen ?? undefined;
+  });
+}
+
+test("items opened together come in one event, and a folder is sealed, restored and saved twice", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { driver } = app;
+  await recordOffers(driver);
+  const album = makeAlbum(home.home);
+  await writeFile(join(home.home, "notes.txt"), "Tide tables\n");
+  await mkdir(join(home.home, "Empty"));
+
+  await runInWindowSession(service, [
+    join(home.home, "notes.txt"),
+    album,
+    join(home.home, "missing.txt"),
+    join(home.home, "Empty"),
+  ]);
+  const offered = await nextOffer(driver);
+  const items = offered.files as Item[];
+  expect(items.every((item) => /^[0-9a-f]{32}$/.test(item.handle))).toBe(true);
+  expect({
+    ...offered,
+    files: items.map(({ name, size, type, folder }) => ({ name, size, type, folder })),
+  }).toEqual({
+    event: "files",
+    via: "open",
+    module: "file-encrypt",
+    files: [
+      { name: "notes.txt", size: 12, type: "text/plain", folder: false },
+      { name: "Album ñ", size: 12 + 20 + 300_000, type: "inode/directory", folder: true },
+      { name: "Empty", size: 0, type: "inode/directory", folder: true },
+    ],
+  });
+
+  // Sealed from the folder held since it was offered, its link and pipe left out.
+  const sealed = await runJob(driver, "seal", items[1]!.handle);
+  expect(sealed).toMatchObject({
+    state: "done",
+    done: 300_032,
+    total: 300_032,
+    left_out: ["Album ñ/link", "Album ñ/pipe"],
+  });
+  const { saved } = await askJson(
+    driver,
+    `/native/job/${sealed.job}/save`,
+    "POST",
+    JSON.stringify({ name: "Album ñ.hcipher" }),
+  );
+  const container = await readFile(join(home.downloads, String(saved)));
+  const opened = nodeOpenContainer(container, password);
+  expect(opened.metadataJson).toBe(folderMetadata("Album ñ"));
+  const listed = spawnSync("tar", ["tf", "-"], { input: opened.content, encoding: "utf8" });
+  expect(listed.stdout.split("\n").filter(Boolean)).toEqual([
+    "Album ñ/",
+    "Album ñ/bin/",
+    "Album ñ/bin/tides.sh",
+    "Album ñ/empty/",
+    "Album ñ/empty/deeper/",
+    "Album ñ/notes.txt",
+    "Album ñ/ñandú ☂/",
+    "Album ñ/ñandú ☂/Ω.dat",
+  ]);
+
+  // The container, opened with the program, restores as the folder, named only when saved.
+  await runInWindowSession(service, [join(home.downloads, String(saved))]);
+  const reopened = await nextOffer(driver);
+  expect(reopened.module).toBe("file-decrypt");
+  const restored = await runJob(driver, "open", (reopened.files as Item[])[0]!.handle);
+  expect(restored).toMatchObject({ state: "done", folder: true, name: "Album ñ" });
+  for (const name of ["Album ñ", "Album ñ (1)"]) {
+    expect(
+      await askJson(
+        driver,
+        `/native/job/${restored.job}/save`,
+        "POST",
+        JSON.stringify({ name: "Album ñ" }),
+      ),
+    ).toEqual({ saved: name });
+    expect(differences(album, join(home.downloads, name))).toEqual([
+      `Only in ${album}: link`,
+      `Only in ${album}: pipe`,
+    ]);
+  }
+  await session.closeApp(app, service);
+});
