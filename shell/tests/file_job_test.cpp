@@ -294,6 +294,20 @@ TEST_F(FolderJobTest, AFileChangedSinceItWasOfferedFailsTheFolderNamingIt) {
   EXPECT_EQ(downloads(), std::vector<std::string>{});
 }
 
+TEST_F(FolderJobTest, ACancelStopsTheFolderAsItIsReadAndLeavesNothing) {
+  fs::create_directory(root_ / "Films");
+  // Large enough that the work is still reading when it is stopped.
+  sparse_file("Films/film.mkv", std::uintmax_t{8} << 30);
+  auto cancelled = seal_folder(root_ / "Films", "pw", downloads_);
+  cancelled->cancel();
+  const FileJob::Progress progress = wait_for_end(*cancelled);
+  EXPECT_EQ(progress.state, State::cancelled);
+  EXPECT_LT(progress.done, progress.total);
+  // Dropped while it runs, as when the window closes.
+  seal_folder(root_ / "Films", "pw", downloads_).reset();
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
 TEST_F(FolderJobTest, RefusesAFolderTooLargeForOneContainerBeforeAnyWork) {
   fs::create_directory(root_ / "Films");
   for (const char* name : {"Films/one.mkv", "Films/two.mkv"}) {

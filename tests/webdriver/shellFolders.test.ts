@@ -1,11 +1,13 @@
 import { spawnSync } from "node:child_process";
-import { mkdir, readFile, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { waitFor } from "../app/harness";
 import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
-import { nodeOpenContainer } from "../vectors/nodeCipher";
+import { mountExfat } from "../exfatStick";
+import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
+import { tarArchive } from "../vectors/tarArchive";
 import { runInWindowSession } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
 
@@ -167,4 +169,43 @@ test("items opened together come in one event, and a folder is sealed, restored 
     ]);
   }
   await session.closeApp(app, service);
+});
+
+test("a folder's container is not restored where the download folder cannot keep it private", async ({
+  skip,
+}) => {
+  const { home, service } = await session.newHome();
+  const stick = mountExfat(join(home.root, "exfat.img"), home.downloads);
+  skip(stick.skipped !== undefined, stick.skipped);
+  try {
+    const app = await session.openApp(service);
+    const { driver } = app;
+    await recordOffers(driver);
+    const container = join(home.home, "Album.hcipher");
+    await writeFile(
+      container,
+      nodeWriteContainer(
+        tarArchive([
+          { path: "Album/", type: "folder", mode: 0o755 },
+          { path: "Album/notes.txt", content: Buffer.from("Tide tables\n"), mode: 0o644 },
+        ]),
+        folderMetadata("Album"),
+        password,
+      ),
+    );
+    await runInWindowSession(service, [container]);
+    const offered = await nextOffer(driver);
+    const failed = await runJob(driver, "open", (offered.files as Item[])[0]!.handle);
+    // hcipher's own words there, and nothing made, in the folder or where files are staged.
+    expect(failed).toMatchObject({
+      state: "failed",
+      message: `${home.downloads} cannot keep files private, so no folder is restored there: Operation not permitted`,
+    });
+    expect(await readdir(home.downloads)).toEqual([]);
+    expect(await readdir(join(home.root, "runtime", "harbor-cipher"))).toEqual([]);
+    await session.closeApp(app, service);
+  } finally {
+    await service.processes.stop();
+    stick.unmount();
+  }
 });
