@@ -3,7 +3,7 @@ import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { waitFor } from "../app/harness";
+import { dragSourceBinary, launchApp, waitFor } from "../app/harness";
 import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
 import { mountExfat } from "../exfatStick";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
@@ -167,6 +167,44 @@ test("items opened together come in one event, and a folder is sealed, restored 
       `Only in ${album}: link`,
       `Only in ${album}: pipe`,
     ]);
+  }
+  await session.closeApp(app, service);
+});
+
+test("files and a folder dragged together from another program come in one event, in order", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { driver } = app;
+  const { screen } = session;
+  await recordOffers(driver);
+  const album = makeAlbum(home.home);
+  await writeFile(join(home.home, "a.txt"), "first");
+  await writeFile(join(home.home, "b.txt"), "second");
+  const appWindow = await screen.waitForWindow("Harbor Cipher");
+  const source = launchApp({
+    binary: dragSourceBinary,
+    home,
+    display: screen.display,
+    args: [join(home.home, "b.txt"), album, join(home.home, "a.txt")],
+  });
+  try {
+    const from = await screen.windowGeometry(await screen.waitForWindow("Drag Source"));
+    const to = await screen.windowGeometry(appWindow);
+    // The drop lands on the window's lower right corner, clear of the source window.
+    await screen.drag(
+      { x: from.x + Math.round(from.width / 2), y: from.y + Math.round(from.height / 2) },
+      { x: to.x + to.width - 40, y: to.y + to.height - 40 },
+    );
+    const events = [await nextOffer(driver), await nextOffer(driver), await nextOffer(driver)];
+    expect(events.slice(0, 2)).toEqual([{ event: "drop-enter" }, { event: "drop-leave" }]);
+    expect(events[2]).toMatchObject({ event: "files", via: "drop", module: "file-encrypt" });
+    expect((events[2]!.files as Item[]).map(({ name, folder }) => [name, folder])).toEqual([
+      ["b.txt", false],
+      ["Album ñ", true],
+      ["a.txt", false],
+    ]);
+  } finally {
+    await source.stop();
   }
   await session.closeApp(app, service);
 });
