@@ -3,13 +3,14 @@ import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { dragSourceBinary, launchApp, waitFor } from "../app/harness";
+import { dragSourceBinary, launchApp } from "../app/harness";
 import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
 import { mountExfat } from "../exfatStick";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive } from "../vectors/tarArchive";
 import { runInWindowSession } from "./drivenApp";
 import { useDrivenSession } from "./drivenSession";
+import { askJson, type Item, nextOffer, recordOffers, runShellJob } from "./shellAsk";
 
 // The shell's side of several items and whole folders, asked as the page asks it, whatever the
 // page makes of the answers: items opened together reach the page in one event, a folder's handle
@@ -17,75 +18,8 @@ import { useDrivenSession } from "./drivenSession";
 
 const session = useDrivenSession();
 const password = "whole folders";
-
-interface Answer {
-  status: number;
-  body: string;
-}
-
-/** Sends a request from the page and returns the shell's answer. */
-function ask(driver: WebDriver, path: string, method = "GET", body?: string): Promise<Answer> {
-  return driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     fetch(arguments[0], arguments[1] === "GET" ? {} : { method: arguments[1], body: arguments[2] })
-       .then(async (response) => done({ status: response.status, body: await response.text() }),
-             (error) => done({ status: -1, body: String(error) }));`,
-    path,
-    method,
-    body,
-  );
-}
-
-async function askJson(driver: WebDriver, path: string, method = "GET", body?: string) {
-  const answer = await ask(driver, path, method, body);
-  expect(answer.status, `${path}: ${answer.body}`).toBe(200);
-  return JSON.parse(answer.body) as Record<string, unknown>;
-}
-
-/** Runs a job to its end and returns its last state. */
-async function runJob(driver: WebDriver, verb: string, handle: string) {
-  const { job } = await askJson(driver, `/native/${verb}/${handle}`, "POST", password);
-  const state = await waitFor(`the ${verb} job`, async () => {
-    const now = await askJson(driver, `/native/job/${String(job)}`);
-    return now.state === "running" ? undefined : now;
-  });
-  return { ...state, job: String(job) };
-}
-
-interface Item {
-  handle: string;
-  name: string;
-  size: number;
-  type: string;
-  folder: boolean;
-}
-
-/**
- * Records the events the page's polls receive: its poll held before is replaced by one of this
- * script's, so that the page polls again through the recording.
- */
-async function recordOffers(driver: WebDriver): Promise<void> {
-  await driver.executeScript(`
-    window.offersSeen = [];
-    const pageFetch = window.fetch;
-    window.fetch = async (address, init) => {
-      const response = await pageFetch(address, init);
-      if (String(address) === "/native/offers" && response.status === 200) {
-        window.offersSeen.push(await response.clone().json());
-      }
-      return response;
-    };`);
-  expect((await ask(driver, "/native/offers")).status).toBe(204);
-}
-
-/** The items of the next event the page receives. */
-async function nextOffer(driver: WebDriver): Promise<Record<string, unknown>> {
-  return waitFor("the files event", async () => {
-    const seen = (await driver.executeScript("return window.offersSeen.shift()")) as
-      Record<string, unknown> | undefined;
-    return seen ?? undefined;
-  });
-}
+const runJob = (driver: WebDriver, verb: string, handle: string) =>
+  runShellJob(driver, verb, handle, password);
 
 test("items opened together come in one event, and a folder is sealed, restored and saved twice", async () => {
   const { home, service } = await session.newHome();
