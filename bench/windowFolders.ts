@@ -16,7 +16,7 @@ import { createAppHome, startVirtualDisplay } from "../tests/app/harness";
 import { closeApp, runInWindowSession, startDriverService } from "../tests/webdriver/drivenApp";
 import { type Item, nextOffer, recordOffers } from "../tests/webdriver/shellAsk";
 import { WorkspaceWindow } from "../tests/webdriver/workspacePage";
-import { residentBytes } from "./barePage";
+import { measuredMemory } from "./barePage";
 
 const folderMiB = process.argv.length > 2 ? Number(process.argv[2]) : 512;
 const folderFiles = 16;
@@ -24,25 +24,6 @@ const smallFiles = 120;
 const password = "benchmark password 1";
 const hcipher = resolve(import.meta.dirname, "../build/native/hcipher");
 const run = promisify(execFile);
-
-/** Runs `operation` while sampling memory; returns its time and the peak above the start. */
-async function measured(home: string, operation: () => Promise<unknown>) {
-  const baseline = await residentBytes(home);
-  let peak = baseline;
-  let sampling = true;
-  const sampler = (async () => {
-    while (sampling) {
-      peak = Math.max(peak, await residentBytes(home));
-      await new Promise((done) => setTimeout(done, 50));
-    }
-  })();
-  const start = performance.now();
-  await operation();
-  const elapsed = performance.now() - start;
-  sampling = false;
-  await sampler;
-  return { elapsed, above: peak - baseline };
-}
 
 async function timed(operation: () => Promise<unknown>): Promise<number> {
   const start = performance.now();
@@ -131,11 +112,17 @@ try {
   const { driver } = app;
   await recordOffers(driver);
   const [folder] = await offered(driver, service, [album]);
-  const seal = await measured(home.home, () => runAndSave(driver, "seal", [folder!], ".hcipher"));
+  const seal = await measuredMemory(home.home, () =>
+    runAndSave(driver, "seal", [folder!], ".hcipher"),
+  );
   const [container] = await offered(driver, service, [join(home.downloads, "Album.hcipher")]);
-  const restore = await measured(home.home, () => runAndSave(driver, "open", [container!], ""));
+  const restore = await measuredMemory(home.home, () =>
+    runAndSave(driver, "open", [container!], ""),
+  );
   const notes = await offered(driver, service, smallPaths);
-  const several = await measured(home.home, () => runAndSave(driver, "seal", notes, ".hcipher"));
+  const several = await measuredMemory(home.home, () =>
+    runAndSave(driver, "seal", notes, ".hcipher"),
+  );
   await closeApp(driver, service);
 
   const row = (label: string, figures: { elapsed: number; above: number }, reference: number) =>

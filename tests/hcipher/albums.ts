@@ -23,6 +23,19 @@ export function makeAlbum(folder: string, name = "Album ñ"): string {
   return album;
 }
 
+/** What `tar tf` lists of a sealed album: what makeAlbum makes less the link and the pipe. */
+export const albumListing = (name = "Album ñ") =>
+  [
+    "/",
+    "/bin/",
+    "/bin/tides.sh",
+    "/empty/",
+    "/empty/deeper/",
+    "/notes.txt",
+    "/ñandú ☂/",
+    "/ñandú ☂/Ω.dat",
+  ].map((entry) => `${name}${entry}`);
+
 /** What `diff -r` says of two trees. */
 export function differences(a: string, b: string): string[] {
   const run = spawnSync("diff", ["-r", a, b], { encoding: "utf8" });

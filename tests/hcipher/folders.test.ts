@@ -15,7 +15,7 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive, type TarEntry } from "../vectors/tarArchive";
-import { differences, folderMetadata, makeAlbum } from "./albums";
+import { albumListing, differences, folderMetadata, makeAlbum } from "./albums";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
 
 const password = "whole folders";
@@ -39,16 +39,7 @@ describe("a folder", () => {
     expect(opened.metadataJson).toBe(folderMetadata("Album ñ"));
     const listed = spawnSync("tar", ["tf", "-"], { input: opened.content, encoding: "utf8" });
     expect([listed.status, listed.stderr]).toEqual([0, ""]);
-    expect(listed.stdout.split("\n").filter(Boolean)).toEqual([
-      "Album ñ/",
-      "Album ñ/bin/",
-      "Album ñ/bin/tides.sh",
-      "Album ñ/empty/",
-      "Album ñ/empty/deeper/",
-      "Album ñ/notes.txt",
-      "Album ñ/ñandú ☂/",
-      "Album ñ/ñandú ☂/Ω.dat",
-    ]);
+    expect(listed.stdout.split("\n").filter(Boolean)).toEqual(albumListing());
 
     mkdirSync(join(folder, "out"));
     const restored = hcipher(

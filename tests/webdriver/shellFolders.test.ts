@@ -4,7 +4,7 @@ import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
 import { dragSourceBinary, launchApp } from "../app/harness";
-import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
+import { albumListing, differences, folderMetadata, makeAlbum } from "../hcipher/albums";
 import { mountExfat } from "../exfatStick";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive } from "../vectors/tarArchive";
@@ -71,16 +71,7 @@ test("items opened together come in one event, and a folder is sealed, restored 
   const opened = nodeOpenContainer(container, password);
   expect(opened.metadataJson).toBe(folderMetadata("Album ñ"));
   const listed = spawnSync("tar", ["tf", "-"], { input: opened.content, encoding: "utf8" });
-  expect(listed.stdout.split("\n").filter(Boolean)).toEqual([
-    "Album ñ/",
-    "Album ñ/bin/",
-    "Album ñ/bin/tides.sh",
-    "Album ñ/empty/",
-    "Album ñ/empty/deeper/",
-    "Album ñ/notes.txt",
-    "Album ñ/ñandú ☂/",
-    "Album ñ/ñandú ☂/Ω.dat",
-  ]);
+  expect(listed.stdout.split("\n").filter(Boolean)).toEqual(albumListing());
 
   // The container, opened with the program, restores as the folder, named only when saved.
   await runInWindowSession(service, [join(home.downloads, String(saved))]);
