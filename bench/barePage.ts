@@ -52,6 +52,28 @@ export async function residentBytes(home: string): Promise<number> {
   return total;
 }
 
+/**
+ * Runs `operation` while sampling the resident memory of the processes of `home` every 50 ms;
+ * returns its time, the peak above the level before, and what it returned.
+ */
+export async function measuredMemory<T>(home: string, operation: (start: number) => Promise<T>) {
+  const baseline = await residentBytes(home);
+  let peak = baseline;
+  let sampling = true;
+  const sampler = (async () => {
+    while (sampling) {
+      peak = Math.max(peak, await residentBytes(home));
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  })();
+  const start = performance.now();
+  const result = await operation(start);
+  const elapsed = performance.now() - start;
+  sampling = false;
+  await sampler;
+  return { elapsed, above: peak - baseline, result };
+}
+
 /** The bare page's gradient, from orange to amber. */
 export const isBareGradient = (r: number, g: number, b: number) =>
   r > 200 && g > 100 && g < 215 && b < 60;

@@ -21,7 +21,7 @@ import { join, resolve } from "node:path";
 import { promisify } from "node:util";
 import { createAppHome, startVirtualDisplay, waitFor, type AppHome } from "../tests/app/harness";
 import { closeApp, runInWindowSession, startDriverService } from "../tests/webdriver/drivenApp";
-import { residentBytes } from "./barePage";
+import { measuredMemory } from "./barePage";
 import { WorkspaceWindow } from "../tests/webdriver/workspacePage";
 
 const MiB = 1024 * 1024;
@@ -41,21 +41,8 @@ type Figures = Awaited<ReturnType<typeof measured>>;
  * time at which the operation's result showed (what `operation` returns).
  */
 async function measured(home: string, operation: (start: number) => Promise<number>) {
-  const baseline = await residentBytes(home);
-  let peak = baseline;
-  let sampling = true;
-  const sampler = (async () => {
-    while (sampling) {
-      peak = Math.max(peak, await residentBytes(home));
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-  })();
-  const start = performance.now();
-  const shown = await operation(start);
-  const elapsed = performance.now() - start;
-  sampling = false;
-  await sampler;
-  return { elapsed, shown, above: peak - baseline };
+  const { elapsed, above, result } = await measuredMemory(home, operation);
+  return { elapsed, shown: result, above };
 }
 
 async function bestOfTwo(operation: () => Promise<unknown>): Promise<number> {

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "files/descriptor.h"
 #include "files/pending_save.h"
 #include "test_support.h"
 
@@ -17,6 +18,7 @@ namespace hc {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::folder_tree;
 using testing::MemorySink;
 using testing::MemorySource;
 
@@ -34,23 +36,6 @@ class Folders : public ::testing::Test {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
     fs::permissions(path, perms);
-  }
-
-  // What a tree holds, as one line per entry: path, type, permission bits, modification time,
-  // content.
-  static std::map<std::string, std::string> tree(const fs::path& top) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(top)) {
-      struct stat status {};
-      ::lstat(entry.path().c_str(), &status);
-      std::string line = std::to_string(status.st_mode) + " " + std::to_string(status.st_mtime);
-      if (entry.is_regular_file()) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        line += " " + std::string(std::istreambuf_iterator<char>(in), {});
-      }
-      entries[fs::relative(entry.path(), top).string()] = line;
-    }
-    return entries;
   }
 
   static std::string archive_of(const FolderArchive& folder) {
@@ -89,7 +74,7 @@ TEST_F(Folders, ARestoredArchiveIsTheFolderLessWhatIsNeitherFileNorFolder) {
   fs::remove(album / "pipe");
   fs::permissions(album, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-  EXPECT_EQ(tree(root_ / "out"), tree(album));
+  EXPECT_EQ(folder_tree(root_ / "out"), folder_tree(album));
   // So that the folders can be removed without privilege.
   for (const fs::path& top : {album, root_ / "out"}) {
     fs::permissions(top / "empty", fs::perms::owner_all);
@@ -123,6 +108,44 @@ TEST_F(Folders, AFileThatChangesOrIsSwappedAfterListingFailsTheFolderNamingIt) {
   }
 }
 
+// A folder listed through a descriptor is read through it: renamed, or another folder put under its
+// path, the archive is still of the folder listed.
+TEST_F(Folders, AFolderHeldOpenIsReadWhateverItsPathNamesLater) {
+  const fs::path album = root_ / "Album";
+  write(album / "sub" / "photo.jpg", "the listed photo", fs::perms::owner_read);
+  const std::map<std::string, std::string> listed = folder_tree(album);
+  const int held = ::open(album.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const FolderArchive folder(held, "Album");
+  ::close(held);
+  fs::rename(album, root_ / "Moved");
+  write(album / "sub" / "photo.jpg", "an impostor", fs::perms::owner_read);
+
+  fs::create_directory(root_ / "out");
+  const Descriptor out(::open((root_ / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  MemorySource source(archive_of(folder));
+  restore_folder_archive(source, out.get());
+  EXPECT_EQ(folder_tree(root_ / "out"), listed);
+}
+
+// A copy keeps what a restore keeps: files and folders with their bits and times, nothing else.
+TEST_F(Folders, ACopyIsTheFolderLessWhatIsNeitherFileNorFolder) {
+  const fs::path album = root_ / "Album";
+  write(album / "run.sh", "#!/bin/sh\n", fs::perms::owner_all | fs::perms::group_exec);
+  write(album / "deep" / "er" / "Ω.dat", std::string(300'000, 'x'), fs::perms::owner_read);
+  fs::create_directories(album / "empty");
+  fs::permissions(album / "deep", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_symlink("run.sh", album / "link");
+  fs::create_directory(root_ / "copy");
+  const Descriptor to(::open((root_ / "copy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FolderArchive(album, "Album").copy_into(to.get());
+  fs::remove(album / "link");
+  EXPECT_EQ(folder_tree(root_ / "copy"), folder_tree(album));
+  for (const fs::path& top : {album, root_ / "copy"}) {
+    fs::permissions(top / "deep", fs::perms::owner_all);
+  }
+}
+
 TEST_F(Folders, ARestoreRefusesMoreEntriesThanItsLimitAndThePendingFolderLeavesNothing) {
   const fs::path album = root_ / "Album";
   for (const char* name : {"a", "b", "c"}) write(album / name, name, fs::perms::owner_read);
@@ -144,7 +167,7 @@ TEST_F(Folders, ARestoreRefusesMoreEntriesThanItsLimitAndThePendingFolderLeavesN
   restore_folder_archive(source, pending.make_folder(), {.entries = 4});
   const fs::path published = pending.publish("Album");
   EXPECT_EQ(published, root_ / "Album (1)");
-  EXPECT_EQ(tree(published), tree(album));
+  EXPECT_EQ(folder_tree(published), folder_tree(album));
 }
 
 }  // namespace

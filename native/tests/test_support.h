@@ -1,7 +1,13 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "harbor/byte_stream.h"
@@ -58,6 +64,23 @@ inline std::string container_of_inner(std::string_view inner, std::string_view p
     container.append(part->begin(), part->end());
   }
   return container;
+}
+
+// What a tree holds, as one line per entry: path, type, permission bits, modification time,
+// content.
+inline std::map<std::string, std::string> folder_tree(const std::filesystem::path& top) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    std::string line = std::to_string(status.st_mode) + " " + std::to_string(status.st_mtime);
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      line += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    entries[std::filesystem::relative(entry.path(), top).string()] = line;
+  }
+  return entries;
 }
 
 }  // namespace hc::testing

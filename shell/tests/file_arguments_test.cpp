@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/native/file_offer.h"
 #include "temp_folder.h"
 
 namespace hc {
@@ -44,6 +45,7 @@ TEST_F(LocalFiles, ResolvesPathsAndLocalUrisToTheRealFile) {
   write("report.pdf", "x");
   write("two words.txt", "x");
   fs::create_directory(root_ / "sub");
+  fs::create_directory(root_ / "folder");
   fs::create_symlink(root_ / "report.pdf", root_ / "sub" / "link.pdf");
   const std::string report = (real_ / "report.pdf").string();
   const std::string root = root_.string();
@@ -60,6 +62,9 @@ TEST_F(LocalFiles, ResolvesPathsAndLocalUrisToTheRealFile) {
       {"FILE://LocalHost" + root + "/report.pdf", report},
       {"file:" + root + "/report.pdf", report},
       {"file://" + root + "/two%20words.txt", (real_ / "two words.txt").string()},
+      // A folder is offered as one item, resolved alike.
+      {"folder", (real_ / "folder").string()},
+      {"file://" + root + "/folder/", (real_ / "folder").string()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome(c.given), (std::variant<std::string, FileRefusal>(c.resolved))) << c.given;
@@ -105,22 +110,26 @@ TEST_F(LocalFiles, RefusesWhatIsNoLocalRealFile) {
       {"", FileRefusal::unreachable},
       {"--help", FileRefusal::unreachable},
       {"file://" + root + "/report.pdf%00.txt", FileRefusal::unreachable},
-      {"folder", FileRefusal::not_a_file},
       {"pipe", FileRefusal::not_a_file},
-      {"/", FileRefusal::not_a_file},
+      {"/", FileRefusal::system},
+      {"file:///", FileRefusal::system},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome(c.given), (std::variant<std::string, FileRefusal>(c.kind))) << c.given;
   }
 }
 
-TEST_F(LocalFiles, TakesTheFirstFileAndNamesEveryOtherArgumentWithItsReason) {
+TEST_F(LocalFiles, TakesEveryFileAndFolderInOrderAndNamesEveryOtherArgumentWithItsReason) {
   write("first.hcipher", "HARBORCIPHER");
   write("second.txt", "x");
-  const std::vector<std::string> arguments = {"--gapplication-service", "missing.txt",
-                                              "/proc/self/environ", "first.hcipher", "second.txt"};
+  fs::create_directory(root_ / "Album");
+  const std::vector<std::string> arguments = {
+      "--gapplication-service", "second.txt", "missing.txt",
+      "/proc/self/environ",     "Album",      "first.hcipher"};
   const FileArguments read = read_file_arguments(arguments);
-  EXPECT_EQ(read.file, (real_ / "first.hcipher").string());
+  EXPECT_EQ(read.files,
+            (std::vector<std::string>{(real_ / "second.txt").string(), (real_ / "Album").string(),
+                                      (real_ / "first.hcipher").string()}));
   std::vector<std::string> lines;
   for (const auto& [argument, refused] : read.refused) {
     lines.push_back(refusal_line("harbor-cipher", argument, refused));
@@ -130,18 +139,31 @@ TEST_F(LocalFiles, TakesTheFirstFileAndNamesEveryOtherArgumentWithItsReason) {
                        "harbor-cipher: missing.txt: No such file or directory",
                        "harbor-cipher: /proc/self/environ: under /proc, /dev or /sys, which are "
                        "not offered",
-                       "harbor-cipher: second.txt: only the first file is opened",
                    }));
+}
+
+TEST_F(LocalFiles, TakesTheFirstItemsUpToTheMostAndRefusesTheRest) {
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < kMostOfferedItems + 2; ++i) {
+    arguments.push_back(write(std::to_string(i), "x"));
+  }
+  const FileArguments read = read_file_arguments(arguments);
+  ASSERT_EQ(read.files.size(), kMostOfferedItems);
+  EXPECT_EQ(read.files.back(), (real_ / std::to_string(kMostOfferedItems - 1)).string());
+  ASSERT_EQ(read.refused.size(), 2U);
+  EXPECT_EQ(read.refused[0].first, arguments[kMostOfferedItems]);
+  EXPECT_EQ(refusal_line("harbor-cipher", "f", read.refused[1].second),
+            "harbor-cipher: f: only the first 256 files and folders given at once are opened");
 }
 
 TEST_F(LocalFiles, OffersNothingWhenNoArgumentIsALocalFile) {
   const std::vector<std::string> arguments = {"file://host/report.pdf"};
   const FileArguments read = read_file_arguments(arguments);
-  EXPECT_EQ(read.file, std::nullopt);
+  EXPECT_EQ(read.files, std::vector<std::string>{});
   ASSERT_EQ(read.refused.size(), 1U);
   EXPECT_EQ(refusal_line("harbor-cipher", read.refused[0].first, read.refused[0].second),
             "harbor-cipher: file://host/report.pdf: not a file on this machine");
-  EXPECT_EQ(read_file_arguments({}).file, std::nullopt);
+  EXPECT_EQ(read_file_arguments({}).files, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -18,8 +18,11 @@
 #include <vector>
 
 #include "core/native/pinned_file.h"
+#include "files/folder_archive.h"
+#include "harbor/container_writer.h"
 #include "harbor/engine_error.h"
 #include "temp_folder.h"
+#include "test_support.h"
 
 namespace hc {
 namespace {
@@ -157,6 +160,164 @@ TEST_F(FileJobTest, AFileThatNoLongerEndsAtItsOfferedSizeFailsAsChangedAndLeaves
                               {"log.txt", "text/plain"}, "pw", downloads_);
     EXPECT_EQ(wait_for_end(*seal).state, State::failed) << offered;
     EXPECT_EQ(seal->failure(), kFileChanged);
+  }
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+// A folder as the window holds it once offered: pinned, listed through its own descriptor.
+std::unique_ptr<FileJob> seal_folder(const fs::path& path, std::string password,
+                                     const fs::path& folder) {
+  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(path.string());
+  if (!pinned || !pinned->folder()) throw std::runtime_error("not pinned as a folder");
+  return FileJob::seal_folder(pinned->folder(), pinned->size(), pinned->name(), std::move(password),
+                              folder);
+}
+
+// What the download folder shows: its names less the hidden pending ones.
+std::vector<std::string> shown(const std::vector<std::string>& names) {
+  std::vector<std::string> visible;
+  std::ranges::copy_if(names, std::back_inserter(visible),
+                       [](const std::string& name) { return !name.starts_with('.'); });
+  return visible;
+}
+
+class FolderJobTest : public FileJobTest {
+ protected:
+  // An album with what a user's folder holds: an executable, an empty folder, a deeper file, and a
+  // link, which is left out.
+  fs::path make_album(const fs::path& album) const {
+    fs::create_directories(album / "empty");
+    fs::create_directories(album / "sub");
+    std::ofstream(album / "tides.sh") << "#!/bin/sh\n";
+    fs::permissions(album / "tides.sh", fs::perms::owner_all);
+    std::ofstream(album / "sub" / "chart.bin", std::ios::binary) << content_of(300'000);
+    fs::create_symlink("tides.sh", album / "link");
+    return album;
+  }
+};
+
+TEST_F(FolderJobTest, SealsTheFolderOfferedThenRestoresItNamedOnlyWhenSavedAndCopiesItAfter) {
+  make_album(root_ / "Album");
+  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin((root_ / "Album").string());
+  ASSERT_NE(pinned, nullptr);
+  // Moved, and another folder put in its place: the job seals the one offered.
+  fs::rename(root_ / "Album", root_ / "Offered");
+  fs::create_directory(root_ / "Album");
+  std::ofstream(root_ / "Album" / "impostor.txt") << "not offered";
+  auto seal = FileJob::seal_folder(pinned->folder(), pinned->size(), pinned->name(), "pässword",
+                                   downloads_);
+  const FileJob::Progress sealed = wait_for_end(*seal);
+  ASSERT_EQ(sealed.state, State::done) << seal->failure();
+  EXPECT_EQ(sealed.done, 300'000U + 10U);
+  EXPECT_EQ(sealed.total, 300'000U + 10U);
+  EXPECT_EQ(seal->left_out(), std::vector<std::string>{"Album/link"});
+  EXPECT_FALSE(seal->restored_folder());
+  const fs::path container = seal->save("Album.hcipher");
+
+  auto open = open_file(container, "pässword", downloads_);
+  ASSERT_EQ(wait_for_end(*open).state, State::done) << open->failure();
+  EXPECT_TRUE(open->restored_folder());
+  EXPECT_EQ(open->stored().name, "Album.tar");
+  EXPECT_EQ(open->stored().type, "application/x-tar");
+  // Restored, but under no name yet.
+  EXPECT_EQ(shown(downloads()), std::vector<std::string>{"Album.hcipher"});
+  EXPECT_EQ(open->save("Album"), downloads_ / "Album");
+  EXPECT_EQ(open->save("Album"), downloads_ / "Album (1)");
+  fs::remove(root_ / "Offered" / "link");
+  const auto offered = testing::folder_tree(root_ / "Offered");
+  EXPECT_EQ(testing::folder_tree(downloads_ / "Album"), offered);
+  EXPECT_EQ(testing::folder_tree(downloads_ / "Album (1)"), offered);
+  open.reset();
+  EXPECT_EQ(downloads(), (std::vector<std::string>{"Album", "Album (1)", "Album.hcipher"}));
+}
+
+// Containers the reference implementation made: a folder's archive restores as the folder, and a
+// tar file sealed as a file stays that file.
+TEST_F(FolderJobTest, RestoresAsTheReferenceMarksIt) {
+  const fs::path vectors = fs::path(HC_SOURCE_DIR) / "tests" / "vectors";
+  const struct {
+    const char* container;
+    bool folder;
+    const char* saved;
+  } cases[] = {
+      {"good_folder_archive.hcipher", true, "Harbour album"},
+      {"good_tar_file_without_marker.hcipher", false, "backup.tar"},
+  };
+  for (const auto& c : cases) {
+    auto open = open_file(vectors / c.container, "correct horse battery staple", downloads_);
+    ASSERT_EQ(wait_for_end(*open).state, State::done) << open->failure();
+    EXPECT_EQ(open->restored_folder(), c.folder) << c.container;
+    const fs::path saved = open->save(c.saved);
+    EXPECT_EQ(saved, downloads_ / c.saved);
+    EXPECT_EQ(fs::is_directory(saved), c.folder) << c.container;
+  }
+}
+
+TEST_F(FolderJobTest, AFailedRestoreLeavesNothing) {
+  make_album(root_ / "Album");
+  auto seal = seal_folder(root_ / "Album", "right", downloads_);
+  ASSERT_EQ(wait_for_end(*seal).state, State::done) << seal->failure();
+  const fs::path good = seal->save("Album.hcipher");
+  // The same folder's archive with every path climbing out of it, sealed as a folder's.
+  testing::MemorySink hostile;
+  {
+    ContainerSealer sealer(folder_container_metadata("Album"), "right", hostile);
+    FolderArchive(root_ / "Album", "..").write_to(sealer);
+    sealer.finish();
+  }
+  const fs::path climbing = write("climbing.hcipher", hostile.bytes_);
+  const struct {
+    fs::path container;
+    const char* password;
+    std::string_view failure;
+  } cases[] = {
+      {good, "wrong", failures::kContainerOpenFailed.message},
+      {climbing, "right", "a path out of the folder"},
+  };
+  for (const auto& c : cases) {
+    auto open = open_file(c.container, c.password, downloads_);
+    EXPECT_EQ(wait_for_end(*open).state, State::failed) << c.container;
+    EXPECT_NE(open->failure().find(c.failure), std::string::npos) << open->failure();
+    open.reset();
+    EXPECT_EQ(downloads(), std::vector<std::string>{"Album.hcipher"});
+  }
+}
+
+TEST_F(FolderJobTest, AFileChangedSinceItWasOfferedFailsTheFolderNamingIt) {
+  const fs::path album = make_album(root_ / "Album");
+  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(album.string());
+  std::ofstream(album / "sub" / "chart.bin", std::ios::app) << "written on";
+  auto seal =
+      FileJob::seal_folder(pinned->folder(), pinned->size(), pinned->name(), "pw", downloads_);
+  EXPECT_EQ(wait_for_end(*seal).state, State::failed);
+  EXPECT_NE(seal->failure().find("Album/sub/chart.bin"), std::string::npos) << seal->failure();
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+TEST_F(FolderJobTest, ACancelStopsTheFolderAsItIsReadAndLeavesNothing) {
+  fs::create_directory(root_ / "Films");
+  // Large enough that the work is still reading when it is stopped.
+  sparse_file("Films/film.mkv", std::uintmax_t{8} << 30);
+  auto cancelled = seal_folder(root_ / "Films", "pw", downloads_);
+  cancelled->cancel();
+  const FileJob::Progress progress = wait_for_end(*cancelled);
+  EXPECT_EQ(progress.state, State::cancelled);
+  EXPECT_LT(progress.done, progress.total);
+  // Dropped while it runs, as when the window closes.
+  seal_folder(root_ / "Films", "pw", downloads_).reset();
+  EXPECT_EQ(downloads(), std::vector<std::string>{});
+}
+
+TEST_F(FolderJobTest, RefusesAFolderTooLargeForOneContainerBeforeAnyWork) {
+  fs::create_directory(root_ / "Films");
+  for (const char* name : {"Films/one.mkv", "Films/two.mkv"}) {
+    sparse_file(name, std::uintmax_t{40} << 30);
+  }
+  try {
+    seal_folder(root_ / "Films", "pw", downloads_);
+    ADD_FAILURE() << "a folder too large for one container was taken";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.kind(), EngineErrorKind::too_large);
   }
   EXPECT_EQ(downloads(), std::vector<std::string>{});
 }

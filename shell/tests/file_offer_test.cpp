@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -16,10 +19,20 @@ constexpr char kHandle[] = "00112233445566778899aabbccddeeff";
 
 using FileOffer = TempFolderTest;
 
-nlohmann::json event_of(const std::string& path, FileArrival arrival) {
-  const std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
-  if (!file) return nullptr;
-  return nlohmann::json::parse(file_event(*file, kHandle, arrival));
+// The event offering the items at `paths` together, each under its own handle.
+nlohmann::json event_of(const std::vector<std::string>& paths, FileArrival arrival) {
+  std::vector<OfferedItem> items;
+  for (const std::string& path : paths) {
+    std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
+    if (!file) return nullptr;
+    items.emplace_back(std::move(file), std::string(kHandle).replace(0, 1, 1, 'a' + items.size()));
+  }
+  return nlohmann::json::parse(files_event(items, arrival));
+}
+
+// The one item of an event offering `path` alone.
+nlohmann::json item_of(const std::string& path) {
+  return event_of({path}, FileArrival::drop)["files"][0];
 }
 
 TEST(FileOfferEvents, DragEventsNameThemselves) {
@@ -29,22 +42,83 @@ TEST(FileOfferEvents, DragEventsNameThemselves) {
 
 TEST_F(FileOffer, DescribesThePlainFileWithoutItsFolder) {
   const std::string path = write("report.pdf", "%PDF-1.7 body");
-  EXPECT_EQ(event_of(path, FileArrival::drop), (nlohmann::json{
-                                                   {"event", "file"},
-                                                   {"via", "drop"},
-                                                   {"handle", kHandle},
-                                                   {"name", "report.pdf"},
-                                                   {"size", 13},
-                                                   {"type", "application/pdf"},
-                                                   {"module", "file-encrypt"},
-                                               }));
-  EXPECT_EQ(event_of(path, FileArrival::drop).dump().find(root_.string()), std::string::npos);
+  const nlohmann::json event = event_of({path}, FileArrival::drop);
+  EXPECT_EQ(event, (nlohmann::json{
+                       {"event", "files"},
+                       {"via", "drop"},
+                       {"module", "file-encrypt"},
+                       {"files",
+                        {{
+                            {"handle", "a0112233445566778899aabbccddeeff"},
+                            {"name", "report.pdf"},
+                            {"size", 13},
+                            {"type", "application/pdf"},
+                            {"folder", false},
+                        }}},
+                   }));
+  EXPECT_EQ(event.dump().find(root_.string()), std::string::npos);
+}
+
+TEST_F(FileOffer, OffersSeveralItemsInOrderEachUnderItsHandle) {
+  std::filesystem::create_directory(root_ / "Album");
+  const nlohmann::json event = event_of(
+      {write("b.txt", "b"), (root_ / "Album").string(), write("a.txt", "aa")}, FileArrival::open);
+  EXPECT_EQ(event["via"], "open");
+  ASSERT_EQ(event["files"].size(), 3U);
+  const char* names[] = {"b.txt", "Album", "a.txt"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(event["files"][i]["name"], names[i]);
+    EXPECT_EQ(event["files"][i]["handle"].get<std::string>()[0], static_cast<char>('a' + i));
+  }
+}
+
+// A folder is listed as it is offered: its size is what sealing it reads, its regular files', and
+// a link or a pipe in it, which would be left out, counts for nothing.
+TEST_F(FileOffer, ListsAFolderForItsSize) {
+  const std::filesystem::path album = root_ / "Album";
+  std::filesystem::create_directories(album / "empty");
+  std::filesystem::create_directories(album / "deep" / "er");
+  write("Album/one.jpg", "12345");
+  write("Album/deep/er/two.jpg", std::string(70'000, 'x'));
+  std::filesystem::create_symlink(root_ / "outside.bin", album / "link");
+  write("outside.bin", std::string(1000, 'o'));
+  ASSERT_EQ(::mkfifo((album / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(item_of(album.string()), (nlohmann::json{
+                                         {"handle", "a0112233445566778899aabbccddeeff"},
+                                         {"name", "Album"},
+                                         {"size", 70'005},
+                                         {"type", "inode/directory"},
+                                         {"folder", true},
+                                     }));
+  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(album.string());
+  ASSERT_NE(pinned, nullptr);
+  EXPECT_EQ(pinned->folder()->left_out(), (std::vector<std::string>{"Album/link", "Album/pipe"}));
+  EXPECT_THROW(pinned->open_for_reading(), std::logic_error);
 }
 
 struct ModuleCase {
   std::string content;
   std::string module;
 };
+
+// Decryption takes containers alone: one item that is not one sends them all to encryption.
+TEST_F(FileOffer, ChoosesTheModuleByEveryItemsSignature) {
+  std::filesystem::create_directory(root_ / "folder");
+  const std::string container = write("a.hcipher", "HARBORCIPHER\x01");
+  const std::string other = write("b.hcipher", "HARBORCIPHER\x02");
+  const std::string plain = write("c.txt", "plain");
+  const struct {
+    std::vector<std::string> items;
+    const char* module;
+  } cases[] = {
+      {{container, other}, "file-decrypt"},
+      {{container, plain}, "file-encrypt"},
+      {{container, (root_ / "folder").string()}, "file-encrypt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(event_of(c.items, FileArrival::drop)["module"], c.module) << c.items.back();
+  }
+}
 
 TEST_F(FileOffer, ChoosesTheModuleByTheContainerSignature) {
   const ModuleCase cases[] = {
@@ -59,10 +133,10 @@ TEST_F(FileOffer, ChoosesTheModuleByTheContainerSignature) {
     // The name does not decide: a container renamed is still one, and a plain file named
     // like one is not.
     const std::string path = write("backup.hcipher", c.content);
-    const nlohmann::json event = event_of(path, FileArrival::open);
+    const nlohmann::json event = event_of({path}, FileArrival::open);
     EXPECT_EQ(event["module"], c.module) << c.content;
     EXPECT_EQ(event["via"], "open");
-    EXPECT_EQ(event["size"], c.content.size());
+    EXPECT_EQ(event["files"][0]["size"], c.content.size());
   }
 }
 
@@ -74,23 +148,24 @@ TEST_F(FileOffer, TypesTheFileAsHcipherDoes) {
       {"archive.tar.gz", "application/gzip"},
   };
   for (const ModuleCase& c : cases) {
-    EXPECT_EQ(event_of(write(c.content, "x"), FileArrival::drop)["type"], c.module) << c.content;
+    EXPECT_EQ(item_of(write(c.content, "x"))["type"], c.module) << c.content;
   }
 }
 
 TEST_F(FileOffer, NameThatIsNoUtf8IsShownWithReplacements) {
   const std::string path = write("caf\xe9.txt", "x");
-  EXPECT_EQ(event_of(path, FileArrival::drop)["name"], "caf\xEF\xBF\xBD.txt");
+  EXPECT_EQ(item_of(path)["name"], "caf\xEF\xBF\xBD.txt");
 }
 
-// Only a regular file is pinned, reached by no link in its last part, and nothing waits on a FIFO
-// with no writer: the window's main loop would stop with it.
-TEST_F(FileOffer, PinsNothingButRegularFiles) {
+// Only a regular file or a folder is pinned, reached by no link in its last part, and nothing
+// waits on a FIFO with no writer: the window's main loop would stop with it.
+TEST_F(FileOffer, PinsNothingButRegularFilesAndFolders) {
   std::filesystem::create_directory(root_ / "folder");
   std::filesystem::create_symlink(write("target.txt", "x"), root_ / "link.txt");
+  std::filesystem::create_directory_symlink(root_ / "folder", root_ / "link");
   ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
   for (const std::filesystem::path& path :
-       {root_ / "folder", root_ / "missing.txt", root_ / "link.txt", root_ / "fifo",
+       {root_ / "link", root_ / "missing.txt", root_ / "link.txt", root_ / "fifo",
         std::filesystem::path("/dev/null"), std::filesystem::path("/dev/zero")}) {
     EXPECT_EQ(PinnedFile::pin(path), nullptr) << path;
   }

@@ -51,9 +51,8 @@ class NativeWorkTest : public DownloadFolderTest {
     return answer.json.empty() ? json() : json::parse(answer.json);
   }
 
-  // Runs a job on `handle` to its end and returns its last state.
-  json run(const std::string& verb, const std::string& handle, const std::string& password) {
-    const std::string job = ask_json("/native/" + verb + "/" + handle, password)["job"];
+  // Waits for `job` to end and returns its last state.
+  json last_state(const std::string& job) {
     for (;;) {
       json state = ask_json("/native/job/" + job);
       if (state["state"] != "running") {
@@ -62,6 +61,11 @@ class NativeWorkTest : public DownloadFolderTest {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  // Runs a job on `handle` to its end and returns its last state.
+  json run(const std::string& verb, const std::string& handle, const std::string& password) {
+    return last_state(ask_json("/native/" + verb + "/" + handle, password)["job"]);
   }
 
   std::string upload(const std::string& name, const std::string& type, const std::string& content) {
@@ -294,14 +298,64 @@ TEST_F(NativeWorkTest, ACancelledJobEndsCancelledAndADiscardedOneIsGone) {
   const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
   const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
   EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
-  json state;
-  do {
-    state = ask_json("/native/job/" + job);
-  } while (state["state"] == "running");
-  EXPECT_EQ(state["state"], "cancelled");
+  EXPECT_EQ(last_state(job)["state"], "cancelled");
   EXPECT_EQ(ask("/native/job/" + job + "/discard").status, 204);
   EXPECT_EQ(ask("/native/job/" + job).status, 404);
   EXPECT_TRUE(downloads().empty());
+}
+
+TEST_F(NativeWorkTest, SealsAFolderHandleAndRestoresItsContainerAsTheFolder) {
+  fs::create_directories(root_ / "Album" / "sub");
+  std::ofstream(root_ / "Album" / "sub" / "tides.txt") << "High water 06:12";
+  fs::create_symlink("sub", root_ / "Album" / "link");
+  const std::string folder = offer(root_ / "Album");
+  const json sealed = run("seal", folder, "pw");
+  EXPECT_EQ(sealed["state"], "done");
+  EXPECT_EQ(sealed["done"], 16);
+  EXPECT_EQ(sealed["total"], 16);
+  EXPECT_EQ(sealed["left_out"], json::array({"Album/link"}));
+  EXPECT_FALSE(sealed.contains("folder"));
+  const std::string job = sealed["job"];
+  const json saved = ask_json("/native/job/" + job + "/save", R"({"name": "Album.hcipher"})");
+
+  const json opened = run("open", offer(downloads_ / saved["saved"].get<std::string>()), "pw");
+  EXPECT_EQ(opened["state"], "done");
+  EXPECT_EQ(opened["folder"], true);
+  EXPECT_EQ(opened["name"], "Album");
+  EXPECT_EQ(opened["type"], "application/x-tar");
+  EXPECT_FALSE(opened.contains("left_out"));
+  // The archive's size: its headers and blocks as well as the file.
+  EXPECT_GT(opened["size"].get<std::uint64_t>(), 16U);
+  const std::string restored = opened["job"];
+  for (const char* name : {"Album", "Album (1)"}) {
+    EXPECT_EQ(ask_json("/native/job/" + restored + "/save", R"({"name": "Album"})")["saved"], name);
+    EXPECT_EQ(read(downloads_ / name / "sub" / "tides.txt"), "High water 06:12");
+  }
+  // A folder is no container: it is refused before any job.
+  const NativeAnswer refused = ask("/native/open/" + folder, "pw");
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_EQ(json::parse(refused.json)["message"], failures::kBadSignature.message);
+}
+
+// One job at a time here: the later ones wait their turn as running with nothing done, and a cancel
+// of a waiting one ends it at once.
+TEST_F(NativeWorkTest, JobsPastTheMostWaitTheirTurnsInOrder) {
+  work_ = std::make_unique<NativeWork>(downloads_, 1);
+  const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
+  const std::string small = offer(write("small.txt", "tide tables"));
+  const std::string first = ask_json("/native/seal/" + big, "pw")["job"];
+  const std::string waiting = ask_json("/native/seal/" + small, "pw")["job"];
+  const std::string last = ask_json("/native/seal/" + small, "pw")["job"];
+  for (const std::string& job : {waiting, last}) {
+    EXPECT_EQ(ask_json("/native/job/" + job),
+              (json{{"state", "running"}, {"done", 0}, {"total", 11}}));
+  }
+  EXPECT_EQ(ask("/native/job/" + waiting + "/cancel").status, 204);
+  EXPECT_EQ(last_state(waiting)["state"], "cancelled");
+  EXPECT_EQ(ask_json("/native/job/" + first)["state"], "running");
+  EXPECT_EQ(ask_json("/native/job/" + last)["done"], 0);
+  EXPECT_EQ(ask("/native/job/" + first + "/discard").status, 204);
+  EXPECT_EQ(last_state(last)["state"], "done");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ import {
   readdirSync,
   readFileSync,
   statSync,
-  symlinkSync,
   watch,
   writeFileSync,
 } from "node:fs";
@@ -16,33 +15,10 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive, type TarEntry } from "../vectors/tarArchive";
+import { albumListing, differences, folderMetadata, makeAlbum } from "./albums";
 import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
 
 const password = "whole folders";
-const folderMetadata = (name: string) =>
-  JSON.stringify({ name: `${name}.tar`, type: "application/x-tar", archive: "tar" });
-
-/** A folder with what a user's folder holds: an executable, an empty folder, non-ASCII names,
- * and a link and a pipe, which are left out. */
-function makeAlbum(folder: string, name = "Album ñ"): string {
-  const album = join(folder, name);
-  mkdirSync(join(album, "bin"), { recursive: true });
-  mkdirSync(join(album, "empty", "deeper"), { recursive: true });
-  mkdirSync(join(album, "ñandú ☂"));
-  writeFileSync(join(album, "notes.txt"), "Tide tables\n");
-  writeFileSync(join(album, "bin", "tides.sh"), "#!/bin/sh\necho high\n", { mode: 0o755 });
-  writeFileSync(join(album, "ñandú ☂", "Ω.dat"), Buffer.alloc(300_000, 7));
-  symlinkSync("notes.txt", join(album, "link"));
-  spawnSync("mkfifo", [join(album, "pipe")]);
-  return album;
-}
-
-/** What `diff -r` says of two trees. */
-function differences(a: string, b: string): string[] {
-  const run = spawnSync("diff", ["-r", a, b], { encoding: "utf8" });
-  return run.stdout.split("\n").filter(Boolean);
-}
-
 const modeOf = (path: string) => statSync(path).mode & 0o7777;
 
 describe("a folder", () => {
@@ -63,16 +39,7 @@ describe("a folder", () => {
     expect(opened.metadataJson).toBe(folderMetadata("Album ñ"));
     const listed = spawnSync("tar", ["tf", "-"], { input: opened.content, encoding: "utf8" });
     expect([listed.status, listed.stderr]).toEqual([0, ""]);
-    expect(listed.stdout.split("\n").filter(Boolean)).toEqual([
-      "Album ñ/",
-      "Album ñ/bin/",
-      "Album ñ/bin/tides.sh",
-      "Album ñ/empty/",
-      "Album ñ/empty/deeper/",
-      "Album ñ/notes.txt",
-      "Album ñ/ñandú ☂/",
-      "Album ñ/ñandú ☂/Ω.dat",
-    ]);
+    expect(listed.stdout.split("\n").filter(Boolean)).toEqual(albumListing());
 
     mkdirSync(join(folder, "out"));
     const restored = hcipher(

@@ -114,6 +114,41 @@ class Utf8Names {
   locale_t previous_ = nullptr;
 };
 
+// Reads the file at `path` under the folder open as `root` into `take`, piece by piece, once it
+// is seen to be the very file listed as `listed` (opened then, with `opened` called), not whatever
+// a link put in its place meanwhile; and checks it unchanged at its end. Throws
+// FolderArchiveError (unreadable or changed) naming it as `shown`.
+void read_listed_file(int root, const std::string& path, const struct stat& listed,
+                      const std::string& shown, std::vector<std::uint8_t>& buffer,
+                      const std::function<void()>& opened,
+                      const std::function<void(std::span<const std::uint8_t>)>& take) {
+  const Descriptor file(
+      ::openat(root, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  struct stat before {};
+  if (file.get() < 0 || ::fstat(file.get(), &before) != 0) {
+    fail(Kind::unreadable, shown, std::strerror(errno));
+  }
+  if (!unchanged(before, listed)) fail(Kind::changed, shown);
+  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  opened();
+  FdSource source(file.get());
+  std::uint64_t read = 0;
+  try {
+    while (const std::size_t got = read_fully(source, buffer)) {
+      read += got;
+      if (read > static_cast<std::uint64_t>(listed.st_size)) fail(Kind::changed, shown);
+      take(std::span(buffer).first(got));
+    }
+  } catch (const std::system_error& error) {
+    fail(Kind::unreadable, shown, error.code().message());
+  }
+  struct stat after {};
+  if (::fstat(file.get(), &after) != 0 || !unchanged(after, listed) ||
+      read != static_cast<std::uint64_t>(listed.st_size)) {
+    fail(Kind::changed, shown);
+  }
+}
+
 constexpr std::uint64_t kBlock = 512;
 
 std::uint64_t whole_blocks(std::uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; }
@@ -143,15 +178,23 @@ std::string restored_folder_name(const StoredMetadata& metadata) {
 // Sealing.
 
 FolderArchive::FolderArchive(const fs::path& folder, std::string name)
-    : folder_(folder), name_(std::move(name)) {
+    : root_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name_(std::move(name)) {
+  if (root_.get() < 0) fail(Kind::unreadable, name_, std::strerror(errno));
+  list({});
+}
+
+FolderArchive::FolderArchive(int folder_fd, std::string name)
+    : root_(::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0)), name_(std::move(name)) {
+  if (root_.get() < 0) fail(Kind::unreadable, name_, std::strerror(errno));
   list({});
 }
 
 void FolderArchive::list(const fs::path& relative) {
-  const fs::path here = relative.empty() ? folder_ : folder_ / relative;
   const std::string shown = relative.empty() ? name_ : name_ + "/" + relative.string();
-  Descriptor dir(::open(here.c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | (relative.empty() ? 0 : O_NOFOLLOW)));
+  // Everything is reached from the held folder, never by a path from the root.
+  Descriptor dir(relative.empty() ? ::fcntl(root_.get(), F_DUPFD_CLOEXEC, 0)
+                                  : ::openat(root_.get(), relative.c_str(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   Entry entry{relative.string(), {}};
   if (dir.get() < 0 || ::fstat(dir.get(), &entry.status) != 0) {
     fail(Kind::unreadable, shown, std::strerror(errno));
@@ -202,7 +245,16 @@ std::uint64_t FolderArchive::size_bound() const {
   return bound;
 }
 
-void FolderArchive::write_to(ByteSink& sink) const {
+std::uint64_t FolderArchive::files_size() const {
+  std::uint64_t size = 0;
+  for (const Entry& entry : entries_) {
+    if (S_ISREG(entry.status.st_mode)) size += static_cast<std::uint64_t>(entry.status.st_size);
+  }
+  return size;
+}
+
+void FolderArchive::write_to(ByteSink& sink,
+                             const std::function<void(std::size_t)>& file_bytes_read) const {
   const Utf8Names names;
   Callback callback;
   struct Context {
@@ -249,37 +301,57 @@ void FolderArchive::write_to(ByteSink& sink) const {
       check(archive_write_header(writer.get(), header.get()), shown);
       continue;
     }
-    // The very file listed, not whatever a link put in its place meanwhile.
-    const Descriptor file(::open((folder_ / entry.path).c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    struct stat before {};
-    if (file.get() < 0 || ::fstat(file.get(), &before) != 0) {
-      fail(Kind::unreadable, shown, std::strerror(errno));
-    }
-    if (!unchanged(before, entry.status)) fail(Kind::changed, shown);
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    check(archive_write_header(writer.get(), header.get()), shown);
-    FdSource source(file.get());
-    std::uint64_t read = 0;
-    try {
-      while (const std::size_t got = read_fully(source, buffer)) {
-        read += got;
-        if (read > static_cast<std::uint64_t>(entry.status.st_size)) fail(Kind::changed, shown);
-        const la_ssize_t put = archive_write_data(writer.get(), buffer.data(), got);
-        if (put < 0) check(ARCHIVE_FATAL, shown);
-      }
-    } catch (const std::system_error& error) {
-      fail(Kind::unreadable, shown, error.code().message());
-    }
-    struct stat after {};
-    if (::fstat(file.get(), &after) != 0 || !unchanged(after, entry.status) ||
-        read != static_cast<std::uint64_t>(entry.status.st_size)) {
-      fail(Kind::changed, shown);
-    }
+    read_listed_file(
+        root_.get(), entry.path, entry.status, shown, buffer,
+        [&] { check(archive_write_header(writer.get(), header.get()), shown); },
+        [&](std::span<const std::uint8_t> piece) {
+          if (file_bytes_read) file_bytes_read(piece.size());
+          const la_ssize_t put = archive_write_data(writer.get(), piece.data(), piece.size());
+          if (put < 0) check(ARCHIVE_FATAL, shown);
+        });
   }
   if (archive_write_close(writer.get()) != ARCHIVE_OK) {
     callback.rethrow();
     throw std::runtime_error(archive_error_string(writer.get()));
+  }
+}
+
+void FolderArchive::copy_into(int folder_fd) const {
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  const auto made = [&](const std::string& path, const char* what) {
+    throw std::system_error(errno, std::generic_category(),
+                            std::string(what) + " " + name_ + "/" + path);
+  };
+  // Listed parents first, so each folder is there before what it holds.
+  for (const Entry& entry : entries_) {
+    if (entry.path.empty()) continue;
+    const std::string shown = name_ + "/" + entry.path;
+    if (S_ISDIR(entry.status.st_mode)) {
+      if (::mkdirat(folder_fd, entry.path.c_str(), 0700) != 0) made(entry.path, "cannot create");
+      continue;
+    }
+    const Descriptor out(::openat(folder_fd, entry.path.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0) made(entry.path, "cannot create");
+    FdSink sink(out.get());
+    read_listed_file(
+        root_.get(), entry.path, entry.status, shown, buffer, [] {},
+        [&](std::span<const std::uint8_t> piece) { sink.write(piece); });
+    ::fchmod(out.get(), entry.status.st_mode & 0777);
+    const std::array times{timespec{0, UTIME_OMIT}, entry.status.st_mtim};
+    ::futimens(out.get(), times.data());
+  }
+  // Folders last, the deepest first: one without write permission could not have been filled.
+  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+    if (!S_ISDIR(entry->status.st_mode)) continue;
+    const Descriptor folder(entry->path.empty()
+                                ? ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0)
+                                : ::openat(folder_fd, entry->path.c_str(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) made(entry->path, "cannot open");
+    ::fchmod(folder.get(), entry->status.st_mode & 0777);
+    const std::array times{timespec{0, UTIME_OMIT}, entry->status.st_mtim};
+    ::futimens(folder.get(), times.data());
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/descriptor.h"
 #include "harbor/byte_stream.h"
 #include "harbor/container_metadata.h"
 
@@ -55,14 +57,25 @@ class FolderArchive {
   // Lists `folder`, whose entries go under `name`. Symbolic links (never followed) and special
   // files are left out, and named in left_out(). Throws FolderArchiveError (unreadable).
   FolderArchive(const std::filesystem::path& folder, std::string name);
+  // Lists the folder open as `folder_fd` (the caller keeps its descriptor; a copy is held), so
+  // that what is listed and read is that very folder, whatever its path names meanwhile.
+  FolderArchive(int folder_fd, std::string name);
   // The entries left out, as paths in the archive.
   const std::vector<std::string>& left_out() const { return left_out_; }
   // The most bytes the archive can take, to refuse a folder too large before any work.
   std::uint64_t size_bound() const;
+  // The sum of the listed files' sizes: the bytes write_to reads.
+  std::uint64_t files_size() const;
   // Streams the archive to `sink`. Each file is read through a descriptor that follows no link and
   // must be the very file listed, unchanged in size and time from listing to end of reading;
-  // otherwise throws FolderArchiveError (unreadable or changed) naming it.
-  void write_to(ByteSink& sink) const;
+  // otherwise throws FolderArchiveError (unreadable or changed) naming it. `file_bytes_read`,
+  // when given, hears of each piece of a file read, for a progress that counts files' bytes.
+  void write_to(ByteSink& sink,
+                const std::function<void(std::size_t)>& file_bytes_read = nullptr) const;
+  // Copies the listed files and folders, with their permission bits and modification times, into
+  // the empty folder open as `folder_fd`, each file read as write_to reads it. Throws
+  // FolderArchiveError for what cannot be read, std::system_error for what cannot be written.
+  void copy_into(int folder_fd) const;
 
  private:
   struct Entry {
@@ -71,7 +84,7 @@ class FolderArchive {
   };
   void list(const std::filesystem::path& relative);
 
-  std::filesystem::path folder_;
+  Descriptor root_;
   std::string name_;
   std::vector<Entry> entries_;
   std::vector<std::string> left_out_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "core/native/file_offer.h"
 #include "core/url_path_decoding.h"
 
 namespace hc {
@@ -57,10 +59,11 @@ std::optional<std::string> local_uri_path(std::string_view uri) {
   return percent_decode(rest);
 }
 
-// Whether the absolute `path` lies in /proc, /dev or /sys, or is one of them.
+// Whether the absolute `path` lies in /proc, /dev or /sys, is one of them, or is the root that
+// holds them (a folder offered is listed whole).
 bool is_system_path(const fs::path& path) {
   const fs::path below_root = path.lexically_normal().relative_path();
-  if (below_root.empty()) return false;
+  if (below_root.empty()) return true;
   const fs::path top = *below_root.begin();
   return top == "proc" || top == "dev" || top == "sys";
 }
@@ -76,9 +79,10 @@ Refused refusal(FileRefusal kind) {
     case FileRefusal::unreachable:
       break;
     case FileRefusal::not_a_file:
-      return {kind, "not a regular file"};
-    case FileRefusal::not_first:
-      return {kind, "only the first file is opened"};
+      return {kind, "neither a regular file nor a folder"};
+    case FileRefusal::too_many:
+      return {kind, "only the first " + std::to_string(kMostOfferedItems) +
+                        " files and folders given at once are opened"};
   }
   return {kind, std::make_error_code(std::errc::no_such_file_or_directory).message()};
 }
@@ -104,8 +108,10 @@ std::variant<std::string, Refused> local_file(const std::string& given) {
   const fs::path real = fs::canonical(absolute, error);
   if (error) return unreachable(error);
   if (is_system_path(real)) return refusal(FileRefusal::system);
-  if (!fs::is_regular_file(real, error)) {
-    return error ? unreachable(error) : refusal(FileRefusal::not_a_file);
+  const fs::file_status status = fs::status(real, error);
+  if (error) return unreachable(error);
+  if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return refusal(FileRefusal::not_a_file);
   }
   return real.string();
 }
@@ -113,13 +119,13 @@ std::variant<std::string, Refused> local_file(const std::string& given) {
 FileArguments read_file_arguments(std::span<const std::string> arguments) {
   FileArguments read;
   for (const std::string& argument : arguments) {
-    if (read.file) {
-      read.refused.emplace_back(argument, refusal(FileRefusal::not_first));
+    if (read.files.size() == kMostOfferedItems) {
+      read.refused.emplace_back(argument, refusal(FileRefusal::too_many));
       continue;
     }
     std::variant<std::string, Refused> local = local_file(argument);
     if (auto* path = std::get_if<std::string>(&local)) {
-      read.file = std::move(*path);
+      read.files.push_back(std::move(*path));
     } else {
       read.refused.emplace_back(argument, std::get<Refused>(std::move(local)));
     }

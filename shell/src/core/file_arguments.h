@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,13 +9,13 @@
 
 namespace hc {
 
-// Why a file given to the window is not offered to the page.
+// Why a file or folder given to the window is not offered to the page.
 enum class FileRefusal {
   not_local,    // a URI of another machine (a file: URI with a host), or of no file at all
   system,       // under /proc, /dev or /sys: the system's, and there even the window's own memory
   unreachable,  // names nothing that can be reached; the reason says why
-  not_a_file,   // a folder, a device, a pipe
-  not_first,    // after the first file: the window takes one
+  not_a_file,   // a device, a pipe, a socket: neither a regular file nor a folder
+  too_many,     // past the most items offered at once
 };
 
 struct Refused {
@@ -31,14 +30,14 @@ Refused refusal(FileRefusal kind);
 // "localhost"), resolved in this process: absolute, every link followed, so that what it names is
 // the same in a window it is handed to ("/proc/self/..." is never the window's own). Refused when
 // it is another machine's, lies under /proc, /dev or /sys before or after resolving, cannot be
-// reached, or is no regular file.
+// reached, or is neither a regular file nor a folder.
 std::variant<std::string, Refused> local_file(const std::string& given);
 
-// What the command line gives the window: the first argument that is a local file, resolved, and
-// every other argument with why it is not offered. Arguments are files alone, as the desktop
-// passes them.
+// What the command line gives the window: the arguments that are local files or folders,
+// resolved, in order, up to kMostOfferedItems; and every other argument with why it is not
+// offered. Arguments are files alone, as the desktop passes them.
 struct FileArguments {
-  std::optional<std::string> file;
+  std::vector<std::string> files;
   std::vector<std::pair<std::string, Refused>> refused;
 };
 FileArguments read_file_arguments(std::span<const std::string> arguments);

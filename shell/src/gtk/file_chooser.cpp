@@ -2,7 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/terminal_text.h"
@@ -55,6 +57,27 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer files_data) {
   });
 }
 
+// The folder dialog's answer, pinned: the one folder chosen, or nothing.
+struct FolderChoice {
+  std::function<void(std::shared_ptr<const PinnedFile>)> chosen;
+};
+
+void on_folder_response(GtkNativeDialog* dialog, int response, gpointer choice_data) {
+  std::shared_ptr<FolderChoice> choice(static_cast<FolderChoice*>(choice_data));
+  std::vector<std::string> paths;
+  if (response == GTK_RESPONSE_ACCEPT) paths = chosen_paths(GTK_FILE_CHOOSER(dialog));
+  g_object_unref(dialog);
+  if (paths.size() != 1) {
+    choice->chosen(nullptr);
+    return;
+  }
+  pin_files(paths, [choice](PinResult pinned) {
+    for (const std::string& line : pinned.refusals) tell(line);
+    std::shared_ptr<const PinnedFile> folder = std::move(pinned.files.front());
+    choice->chosen(folder && folder->folder() ? std::move(folder) : nullptr);
+  });
+}
+
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                              gpointer files) {
   auto* parent = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
@@ -70,6 +93,17 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
 }
 
 }  // namespace
+
+void choose_folder(WebKitWebView* view,
+                   std::function<void(std::shared_ptr<const PinnedFile>)> chosen) {
+  auto* parent = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      "Choose a folder", parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_folder_response),
+                   new FolderChoice{std::move(chosen)});
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
 
 void use_system_file_chooser(WebKitWebView* view, NativeFiles& files) {
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), &files);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "core/file_arguments.h"
+#include "core/native/file_offer.h"
 
 namespace hc {
 namespace {
@@ -18,14 +19,21 @@ void delete_pinning(gpointer pinning) { delete static_cast<Pinning*>(pinning); }
 
 void pin_in_pool(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* pinning = static_cast<Pinning*>(data);
+  std::size_t pinned = 0;
   for (const std::string& given : pinning->given) {
-    std::variant<std::string, Refused> local = local_file(given);
+    std::variant<std::string, Refused> local =
+        pinned == kMostOfferedItems ? refusal(FileRefusal::too_many) : local_file(given);
     std::shared_ptr<const PinnedFile> file;
     if (const auto* path = std::get_if<std::string>(&local)) {
-      file = PinnedFile::pin(*path);
-      // Resolved, then swapped for something else before it was opened.
-      if (!file) local = refusal(FileRefusal::not_a_file);
+      try {
+        file = PinnedFile::pin(*path);
+        // Resolved, then swapped for something else before it was opened.
+        if (!file) local = refusal(FileRefusal::not_a_file);
+      } catch (const FolderArchiveError& error) {
+        local = Refused{FileRefusal::unreachable, error.what()};
+      }
     }
+    if (file) ++pinned;
     if (const auto* refused = std::get_if<Refused>(&local)) {
       pinning->result.refusals.push_back(refusal_line(g_get_prgname(), given, *refused));
     }

@@ -16,16 +16,17 @@ std::string given_name(GFile* file);
 
 using PinnedFiles = std::vector<std::shared_ptr<const PinnedFile>>;
 
-// What the files given to the window came to: each pinned, in the order given, null where it was
-// refused; and for each refused one, the line that names it on standard error.
+// What the files and folders given to the window came to: each pinned, in the order given, null
+// where it was refused (past kMostOfferedItems pinned too); and for each refused one, the line
+// that names it on standard error.
 struct PinResult {
   PinnedFiles files;
   std::vector<std::string> refusals;
 };
 
-// Resolves the files `given` names (paths or URIs, as the desktop gives them) as local, real
-// files and pins them, on a pool thread, since either can wait on a slow disk or mount; hands the
-// result to `done` back on the main thread.
+// Resolves the files and folders `given` names (paths or URIs, as the desktop gives them) as
+// local, real ones and pins them (a folder listed), on a pool thread, since either can wait on a
+// slow disk or mount; hands the result to `done` back on the main thread.
 void pin_files(std::vector<std::string> given, std::function<void(PinResult)> done);
 
 }  // namespace hc

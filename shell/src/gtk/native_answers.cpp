@@ -13,6 +13,7 @@
 #include "core/native/native_status.h"
 #include "core/native/secret_clipboard.h"
 #include "files/terminal_text.h"
+#include "gtk/file_chooser.h"
 #include "gtk/file_pinning.h"
 
 namespace hc {
@@ -121,6 +122,26 @@ void answer_clipboard(SecretClipboard& clipboard, WebKitURISchemeRequest* reques
   answer_empty(request, text ? kNoContent : kBadRequest);
 }
 
+// Holds the request while the folder dialog is open; one dialog at a time.
+void answer_choose_folder(NativeFiles& files, WebKitURISchemeRequest* request) {
+  if (files.choosing_folder) {
+    answer_empty(request, kConflict);
+    return;
+  }
+  files.choosing_folder = true;
+  g_object_ref(request);
+  choose_folder(files.view, [&files, request](const std::shared_ptr<const PinnedFile>& folder) {
+    files.choosing_folder = false;
+    if (folder) {
+      AssetResponse response = response_of(files.work.chosen_folder(folder));
+      finish_scheme_request(request, response.status, response.headers, std::move(response.body));
+    } else {
+      answer_empty(request, kNoContent);
+    }
+    g_object_unref(request);
+  });
+}
+
 }  // namespace
 
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
@@ -149,7 +170,11 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
       answer_clipboard(files.clipboard, request);
       return;
     case NativePart::work:
-      answer_work(files.work, request, route);
+      if (route.kind == NativeRouteKind::choose_folder) {
+        answer_choose_folder(files, request);
+      } else {
+        answer_work(files.work, request, route);
+      }
       return;
   }
 }
@@ -157,12 +182,11 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
 void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival) {
   pin_files(std::move(given), [&files, arrival](const PinResult& pinned) {
     for (const std::string& line : pinned.refusals) tell(line);
-    // The page takes one file, so only the first that could be pinned goes to it.
+    std::vector<OfferedItem> items;
     for (const auto& file : pinned.files) {
-      if (!file) continue;
-      files.offers.push(file_event(*file, files.work.add_file(file), arrival));
-      return;
+      if (file) items.emplace_back(file, files.work.add_file(file));
     }
+    if (!items.empty()) files.offers.push(files_event(items, arrival));
   });
 }
 

@@ -23,6 +23,8 @@ struct NativeFiles {
   SecretClipboard clipboard;
   // The application's own web view: the only one whose requests reach these answers.
   WebKitWebView* view = nullptr;
+  // Whether the folder dialog is open, holding the page's request.
+  bool choosing_folder = false;
 };
 
 // Answers a request of the application origin that `route` sends to the shell: the poll, the
@@ -30,9 +32,9 @@ struct NativeFiles {
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 
-// Resolves and pins the files `given` names, paths or URIs as the desktop gives them, away from
-// the main thread; names each refused one on standard error, and offers the first pinned file to
-// the page.
+// Resolves and pins the files and folders `given` names, paths or URIs as the desktop gives them,
+// away from the main thread; names each refused one on standard error, and offers every pinned
+// one to the page in one event.
 void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival);
 
 }  // namespace hc

@@ -27,7 +27,7 @@ int run(const char* program, const std::vector<std::string>& arguments) {
   }
   return start_up(
       build_application_context,
-      [&given](const ApplicationContext& context) { run_shell(context, given.file); }, std::cerr);
+      [&given](const ApplicationContext& context) { run_shell(context, given.files); }, std::cerr);
 }
 
 }  // namespace hc

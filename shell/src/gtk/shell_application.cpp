@@ -5,7 +5,6 @@
 #include <webkit/webkit.h>
 
 #include <csignal>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,8 +60,8 @@ void show_window(GtkApplication* app, ShellState* state) {
 
 void on_activate(GtkApplication* app, ShellState* state) { show_window(app, state); }
 
-// Files opened from the desktop, here or through a later start of the program, which resolved
-// them; the page takes one file, so only the first that is offered goes to it.
+// Files and folders opened from the desktop, here or through a later start of the program, which
+// resolved them; all offered to the page together.
 void on_open(GtkApplication* app, GFile** files, int count, const char*, ShellState* state) {
   show_window(app, state);
   std::vector<std::string> given;
@@ -89,15 +88,17 @@ void register_application(GApplication* app) {
   }
 }
 
-// Opens `file` in the running window, or just brings it up, in this process or the first one.
-void open_or_activate(GApplication* app, const std::optional<std::string>& file) {
-  if (!file) {
+// Opens `files` in the running window, or just brings it up, in this process or the first one.
+void open_or_activate(GApplication* app, const std::vector<std::string>& files) {
+  if (files.empty()) {
     g_application_activate(app);
     return;
   }
-  GFile* opened = g_file_new_for_path(file->c_str());
-  g_application_open(app, &opened, 1, "");
-  g_object_unref(opened);
+  std::vector<GFile*> opened;
+  opened.reserve(files.size());
+  for (const std::string& file : files) opened.push_back(g_file_new_for_path(file.c_str()));
+  g_application_open(app, opened.data(), static_cast<int>(opened.size()), "");
+  for (GFile* file : opened) g_object_unref(file);
 }
 
 // A quit in the middle of a save or of file work must not leave a cut-off file, nor a result
@@ -117,7 +118,7 @@ gboolean on_end_signal(gpointer app) {
 
 }  // namespace
 
-void run_shell(const ApplicationContext& context, const std::optional<std::string>& file) {
+void run_shell(const ApplicationContext& context, const std::vector<std::string>& files) {
   const std::string identifier(context.identity.identifier);
   if (!g_application_id_is_valid(identifier.c_str())) {
     throw std::runtime_error("invalid application identifier " + identifier);
@@ -135,9 +136,9 @@ void run_shell(const ApplicationContext& context, const std::optional<std::strin
   const guint end_sources[] = {g_unix_signal_add(SIGTERM, on_end_signal, app),
                                g_unix_signal_add(SIGHUP, on_end_signal, app)};
   register_application(G_APPLICATION(app));
-  open_or_activate(G_APPLICATION(app), file);
+  open_or_activate(G_APPLICATION(app), files);
   // Arguments are not GApplication's to read, so it gets none. A later start has handed its
-  // file to the first one by now and ends here; the first runs until its window closes.
+  // files to the first one by now and ends here; the first runs until its window closes.
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   for (guint source : end_sources) g_source_remove(source);
   g_object_unref(app);

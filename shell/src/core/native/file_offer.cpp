@@ -1,6 +1,6 @@
 #include "core/native/file_offer.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 namespace hc {
 
@@ -8,15 +8,26 @@ std::string drop_enter_event() { return nlohmann::json{{"event", "drop-enter"}}.
 
 std::string drop_leave_event() { return nlohmann::json{{"event", "drop-leave"}}.dump(); }
 
-std::string file_event(const PinnedFile& file, std::string_view handle, FileArrival arrival) {
-  return nlohmann::json{
-      {"event", "file"},
-      {"via", arrival == FileArrival::drop ? "drop" : "open"},
+nlohmann::json offered_item(const PinnedFile& file, std::string_view handle) {
+  return {
       {"handle", handle},
       {"name", file.name()},
       {"size", file.size()},
       {"type", file.type()},
-      {"module", file.is_container() ? "file-decrypt" : "file-encrypt"},
+      {"folder", file.folder() != nullptr},
+  };
+}
+
+std::string files_event(const std::vector<OfferedItem>& items, FileArrival arrival) {
+  nlohmann::json files = nlohmann::json::array();
+  for (const auto& [file, handle] : items) files.push_back(offered_item(*file, handle));
+  const bool containers = std::ranges::all_of(
+      items, [](const OfferedItem& item) { return item.first->is_container(); });
+  return nlohmann::json{
+      {"event", "files"},
+      {"via", arrival == FileArrival::drop ? "drop" : "open"},
+      {"module", containers ? "file-decrypt" : "file-encrypt"},
+      {"files", std::move(files)},
   }
       .dump();
 }

@@ -13,6 +13,7 @@ enum class NativeRouteKind {
   asset,  // not under "/native/": served from the asset table
   offers,
   chosen,
+  choose_folder,
   upload,
   upload_piece,
   seal,
@@ -45,9 +46,11 @@ struct NativeRouteRow {
 };
 
 // The routes, as docs/window.md lists them; the one place the shell names them.
-inline constexpr std::array<NativeRouteRow, 12> kNativeRoutes = {{
+inline constexpr std::array<NativeRouteRow, 13> kNativeRoutes = {{
     {"GET", "/native/offers", NativeRouteKind::offers, "offers", NativePart::offers},
     {"POST", "/native/chosen", NativeRouteKind::chosen, "chosen", NativePart::work},
+    {"POST", "/native/choose-folder", NativeRouteKind::choose_folder, "choose_folder",
+     NativePart::work},
     {"POST", "/native/upload", NativeRouteKind::upload, "upload", NativePart::work},
     {"POST", "/native/upload/<handle>", NativeRouteKind::upload_piece, "upload_piece",
      NativePart::work},

@@ -12,7 +12,9 @@
 #include <system_error>
 #include <utility>
 
+#include "core/native/file_offer.h"
 #include "core/native/native_status.h"
+#include "files/folder_archive.h"
 #include "files/pending_save.h"
 #include "harbor/engine_error.h"
 
@@ -23,9 +25,6 @@ using namespace native_status;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// Offered files are held open; a desktop offering file after file lets go of the oldest.
-constexpr std::size_t kMostOfferedFiles = 256;
 
 // Longer than any string keeps within itself.
 constexpr std::size_t kNoInlineLength = 64;
@@ -91,12 +90,20 @@ struct NativeWork::Upload {
   }
 };
 
-NativeWork::NativeWork(fs::path folder) : folder_(std::move(folder)), files_(kMostOfferedFiles) {}
+NativeWork::NativeWork(fs::path folder, std::size_t most_running)
+    : folder_(std::move(folder)),
+      // Offered files are held open; a desktop offering file after file lets go of the oldest.
+      files_(kMostOfferedItems),
+      slots_(std::make_shared<JobSlots>(most_running)) {}
 
 NativeWork::~NativeWork() { drop_all(); }
 
 std::string NativeWork::add_file(std::shared_ptr<const PinnedFile> file) {
   return files_.add(std::move(file), [this](const std::string& h) { return uploads_.contains(h); });
+}
+
+NativeAnswer NativeWork::chosen_folder(const std::shared_ptr<const PinnedFile>& folder) {
+  return answer_json(kOk, offered_item(*folder, add_file(folder)));
 }
 
 void NativeWork::choose(const std::vector<std::shared_ptr<const PinnedFile>>& files) {
@@ -143,6 +150,7 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
     case NativeRouteKind::job_save:
       return save(route.handle, body);
     case NativeRouteKind::asset:
+    case NativeRouteKind::choose_folder:
     case NativeRouteKind::offers:
     case NativeRouteKind::notice:
     case NativeRouteKind::clipboard:
@@ -240,11 +248,22 @@ NativeAnswer NativeWork::start_job(const NativeRoute& route, std::string& body) 
   password.assign(body);
   std::unique_ptr<FileJob> job;
   try {
-    const int source = file->open_for_reading();
-    job = route.kind == NativeRouteKind::seal
-              ? FileJob::seal(source, file->size(), metadata, std::move(password), folder_)
-              : FileJob::open(source, file->size(), std::move(password), folder_);
+    if (file->folder() && route.kind == NativeRouteKind::open) {
+      // A folder is no container, and has no bytes to show it.
+      throw EngineError(failures::kBadSignature);
+    }
+    if (file->folder()) {
+      job = FileJob::seal_folder(file->folder(), file->size(), file->name(), std::move(password),
+                                 folder_, slots_);
+    } else {
+      const int source = file->open_for_reading();
+      job =
+          route.kind == NativeRouteKind::seal
+              ? FileJob::seal(source, file->size(), metadata, std::move(password), folder_, slots_)
+              : FileJob::open(source, file->size(), std::move(password), folder_, slots_);
+    }
   } catch (const EngineError& error) {
+    OPENSSL_cleanse(password.data(), password.size());
     return failure(kRefused, error.what());
   } catch (const std::system_error& error) {
     OPENSSL_cleanse(password.data(), password.size());
@@ -277,6 +296,11 @@ NativeAnswer NativeWork::job_state(const std::string& id) const {
       const StoredMetadata stored = job.stored();
       if (stored.name) state["name"] = *stored.name;
       if (stored.type) state["type"] = *stored.type;
+      if (job.restored_folder()) {
+        state["folder"] = true;
+        state["name"] = restored_folder_name(stored);
+      }
+      if (!job.left_out().empty()) state["left_out"] = job.left_out();
       break;
     }
     case FileJob::State::failed:
@@ -304,6 +328,9 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::save(const std::string& i
       return answer_json(kOk, {{"saved", job->save(name).filename().string()}});
     } catch (const std::system_error& error) {
       return failure(kFailed, error.code().message());
+    } catch (const FolderArchiveError& error) {
+      // A restored folder copied again, whose files were changed or taken away since.
+      return failure(kFailed, error.what());
     }
   };
 }

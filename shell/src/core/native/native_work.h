@@ -13,6 +13,7 @@
 
 #include "core/native/file_handles.h"
 #include "core/native/file_job.h"
+#include "core/native/job_slots.h"
 #include "core/native/native_route.h"
 #include "core/native/pinned_file.h"
 
@@ -34,14 +35,18 @@ using DeferredAnswer = std::function<NativeAnswer()>;
 // main thread only.
 class NativeWork {
  public:
-  // Results and uploads are written, nameless, in `folder`, where results are saved.
-  explicit NativeWork(std::filesystem::path folder);
+  // Results and uploads are written, nameless, in `folder`, where results are saved. At most
+  // `most_running` jobs run at once; later ones wait their turns.
+  explicit NativeWork(std::filesystem::path folder, std::size_t most_running = processor_cores());
   ~NativeWork();
   NativeWork(const NativeWork&) = delete;
   NativeWork& operator=(const NativeWork&) = delete;
 
   // Registers a file the user dropped on the window or opened with it, and returns its handle.
   std::string add_file(std::shared_ptr<const PinnedFile> file);
+  // Registers a folder the user chose in the folder dialog, and returns the item that answers the
+  // page's choose_folder.
+  NativeAnswer chosen_folder(const std::shared_ptr<const PinnedFile>& folder);
   // Registers the files the user chose in the file dialog; the page finds them by name and size.
   void choose(const std::vector<std::shared_ptr<const PinnedFile>>& files);
 
@@ -72,6 +77,7 @@ class NativeWork {
   std::vector<std::string> chosen_;
   std::unordered_map<std::string, std::shared_ptr<Upload>> uploads_;
   std::unordered_map<std::string, std::shared_ptr<FileJob>> jobs_;
+  std::shared_ptr<JobSlots> slots_;
 };
 
 }  // namespace hc

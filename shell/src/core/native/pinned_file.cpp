@@ -38,8 +38,13 @@ bool regular_size(int fd, std::uint64_t& size) {
 }  // namespace
 
 PinnedFile::PinnedFile(int fd, std::string name, std::string type, std::uint64_t size,
-                       bool container)
-    : fd_(fd), name_(std::move(name)), type_(std::move(type)), size_(size), container_(container) {}
+                       bool container, std::shared_ptr<const FolderArchive> folder)
+    : fd_(fd),
+      name_(std::move(name)),
+      type_(std::move(type)),
+      size_(size),
+      container_(container),
+      folder_(std::move(folder)) {}
 
 PinnedFile::~PinnedFile() { ::close(fd_); }
 
@@ -48,13 +53,27 @@ std::shared_ptr<const PinnedFile> PinnedFile::pin(const std::string& path) {
   // read; a link swapped in for the file is refused too.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  // The page shows the name, so bytes that are no UTF-8 become replacement characters.
+  std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::shared_ptr<const FolderArchive> folder;
+    try {
+      // Listed through the very folder opened; the archive holds a descriptor of its own.
+      folder = std::make_shared<const FolderArchive>(fd, name);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    const std::uint64_t size = folder->files_size();
+    return std::shared_ptr<const PinnedFile>(
+        new PinnedFile(fd, std::move(name), kFolderType, size, false, std::move(folder)));
+  }
   std::uint64_t size = 0;
   if (!regular_size(fd, size)) {
     ::close(fd);
     return nullptr;
   }
-  // The page shows the name, so bytes that are no UTF-8 become replacement characters.
-  std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());
   std::string type = guess_content_type(name);
   const bool container = starts_with_signature(fd);
   return std::shared_ptr<const PinnedFile>(
@@ -74,6 +93,7 @@ std::shared_ptr<const PinnedFile> PinnedFile::adopt(int fd, std::string name, st
 }
 
 int PinnedFile::open_for_reading() const {
+  if (folder_) throw std::logic_error("a folder is read through its listing");
   std::uint64_t size = 0;
   if (!regular_size(fd_, size) || size != size_) throw std::runtime_error(kFileChanged);
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
