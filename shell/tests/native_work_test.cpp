@@ -283,6 +283,25 @@ TEST_F(NativeWorkTest, HoldsAnUnsavedResultFromTheEndOfAJobUntilItsFirstSave) {
   EXPECT_FALSE(work_->holds_unsaved_result());
 }
 
+TEST_F(NativeWorkTest, ShowsOnlyAResultThatWasSavedAtItsLatestSave) {
+  // The path shown, or the status of the refusal.
+  const auto latest = [this](const std::string& job) -> std::string {
+    auto saved = work_->latest_save(job);
+    if (auto* refused = std::get_if<NativeAnswer>(&saved)) return std::to_string(refused->status);
+    return std::get<fs::path>(saved).string();
+  };
+  EXPECT_EQ(latest(kUnknown), "404");
+  const std::string sealed = run("seal", upload("note.txt", "text/plain", "noon"), "pw")["job"];
+  EXPECT_EQ(latest(sealed), "409");
+  ask_json("/native/job/" + sealed + "/save", R"({"name":"note.txt.hcipher"})");
+  EXPECT_EQ(latest(sealed), (downloads_ / "note.txt.hcipher").string());
+  // A later save is a copy under a name of its own, and is the one shown.
+  ask_json("/native/job/" + sealed + "/save", R"({"name":"note.txt.hcipher"})");
+  EXPECT_EQ(latest(sealed), (downloads_ / "note (1).txt.hcipher").string());
+  EXPECT_EQ(ask("/native/job/" + sealed + "/discard").status, 204);
+  EXPECT_EQ(latest(sealed), "404");
+}
+
 TEST_F(NativeWorkTest, DroppingEverythingStopsJobsAndLeavesNothing) {
   // Large enough to still be running when dropped.
   const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));

@@ -2,8 +2,10 @@
 // is reported with its real reason, and a window killed in the middle of a save leaves nothing
 // that the next window does not sweep away.
 import { execFile, spawn } from "node:child_process";
-import { mkdir, readdir, readFile, rm, stat, writeFile } from "node:fs/promises";
-import { join } from "node:path";
+import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { expect, test } from "vitest";
 import { waitFor } from "../app/harness";
@@ -180,5 +182,74 @@ test("a window killed while saving leaves a private folder that the next window 
     await session.closeApp(next, service);
   } finally {
     holder.kill();
+  }
+});
+
+/**
+ * A desktop whose file manager is the stand-in: on the session bus, or only as the handler of
+ * folders, which the window falls back to. Returns the environment that gives it to the window,
+ * and what the stand-in was asked.
+ */
+async function fileManagerDesktop(root: string, onTheBus: boolean) {
+  const standIn = resolve(import.meta.dirname, "fileManagerStandIn.py");
+  const asked = join(root, "file-manager-calls");
+  const share = join(root, "desktop-share");
+  if (onTheBus) {
+    await mkdir(join(share, "dbus-1/services"), { recursive: true });
+    await writeFile(
+      join(share, "dbus-1/services/org.freedesktop.FileManager1.service"),
+      `[D-BUS Service]\nName=org.freedesktop.FileManager1\nExec=/usr/bin/python3 ${standIn} bus ${asked}\n`,
+    );
+  }
+  await mkdir(join(share, "applications"), { recursive: true });
+  await writeFile(
+    join(share, "applications/folder-stand-in.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Folders\nMimeType=inode/directory;\n` +
+      `Exec=/usr/bin/python3 ${standIn} open ${asked} %u\n`,
+  );
+  await writeFile(
+    join(share, "applications/mimeapps.list"),
+    "[Default Applications]\ninode/directory=folder-stand-in.desktop\n",
+  );
+  return {
+    env: { XDG_DATA_DIRS: `${share}:/usr/share` },
+    asked: async () => (await readFile(asked, "utf8").catch(() => "")).trim().split("\n"),
+  };
+}
+
+test.each([
+  ["the file manager on the session bus selects the saved file", true],
+  ["without a file manager on the bus, the download folder opens", false],
+])("Show in Files after a save: %s", async (_, onTheBus) => {
+  const root = await mkdtemp(join(tmpdir(), "hc-show-"));
+  try {
+    const desktop = await fileManagerDesktop(root, onTheBus);
+    const { home, service } = await session.newHome(undefined, desktop.env);
+    const app = await session.openApp(service);
+    const picked = join(home.root, "tide chart.txt");
+    await writeFile(picked, "high water at 06:12");
+    await app.runFileModule("ENCRYPT FILE", picked, "tide chart 42");
+    await app.waitForStatus(
+      "File encrypted successfully. Use the Download Container button to save it.",
+    );
+    await app.press("DOWNLOAD CONTAINER");
+    await home.waitForDownload("tide chart.txt.hcipher");
+    await app.press("DOWNLOAD CONTAINER");
+    await home.waitForDownload("tide chart (1).txt.hcipher");
+
+    await app.press("Show in Files");
+    const uri = (name: string) => pathToFileURL(join(home.downloads, name)).href;
+    const expected = onTheBus
+      ? `ShowItems ${uri("tide chart (1).txt.hcipher")}`
+      : `open ${pathToFileURL(home.downloads).href}`;
+    expect(
+      await waitFor("the file manager to be asked", async () => {
+        const asked = await desktop.asked();
+        return asked.includes(expected) ? asked : undefined;
+      }),
+    ).toEqual([expected]);
+    await session.closeApp(app, service);
+  } finally {
+    await rm(root, { recursive: true, force: true });
   }
 });

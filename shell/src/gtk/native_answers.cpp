@@ -15,6 +15,7 @@
 #include "files/terminal_text.h"
 #include "gtk/file_chooser.h"
 #include "gtk/file_pinning.h"
+#include "gtk/show_in_files.h"
 
 namespace hc {
 namespace {
@@ -142,6 +143,18 @@ void answer_choose_folder(NativeFiles& files, WebKitURISchemeRequest* request) {
   });
 }
 
+// Opens the file manager where the job's result was saved last.
+void answer_job_show(const NativeWork& work, WebKitURISchemeRequest* request,
+                     const NativeRoute& route) {
+  auto saved = work.latest_save(route.handle);
+  if (const auto* refused = std::get_if<NativeAnswer>(&saved)) {
+    answer_empty(request, refused->status);
+    return;
+  }
+  show_in_files(std::get<std::filesystem::path>(saved));
+  answer_empty(request, kNoContent);
+}
+
 }  // namespace
 
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
@@ -172,6 +185,8 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
     case NativePart::work:
       if (route.kind == NativeRouteKind::choose_folder) {
         answer_choose_folder(files, request);
+      } else if (route.kind == NativeRouteKind::job_show) {
+        answer_job_show(files.work, request, route);
       } else {
         answer_work(files.work, request, route);
       }

@@ -274,6 +274,13 @@ fs::path FileJob::save(std::string_view name) {
     throw std::logic_error("a file job's result is saved only once it is done");
   }
   const std::lock_guard lock(save_mutex_);
+  fs::path saved = save_locked(name);
+  const std::lock_guard latest(latest_save_mutex_);
+  latest_save_ = saved;
+  return saved;
+}
+
+fs::path FileJob::save_locked(std::string_view name) {
   if (!saved_once_) {
     fs::path saved = result_folder_ ? result_folder_->publish(name) : result_->publish(name);
     saved_once_ = true;
@@ -288,6 +295,11 @@ fs::path FileJob::save(std::string_view name) {
   PendingFile copy = PendingFile::for_complete_content(folder_);
   result_->copy_to(copy);
   return copy.publish(name);
+}
+
+std::optional<fs::path> FileJob::latest_save() const {
+  const std::lock_guard lock(latest_save_mutex_);
+  return latest_save_;
 }
 
 bool FileJob::holds_unsaved_result() const {

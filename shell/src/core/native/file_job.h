@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ class FileJob {
   std::filesystem::path save(std::string_view name);
   // Whether the job is done and its result was never saved: it would be lost with the job.
   bool holds_unsaved_result() const;
+  // Where the latest save went; nothing before the first. Never waits on a save that copies.
+  std::optional<std::filesystem::path> latest_save() const;
 
  private:
   enum class Kind { seal, seal_folder, open };
@@ -98,6 +101,7 @@ class FileJob {
   void seal_listed_folder(const std::stop_token& stop, ByteSink& out);
   void open_container_in(ByteSource& source, const std::stop_token& stop);
   void finish(State state);
+  std::filesystem::path save_locked(std::string_view name);
 
   const Kind kind_;
   const std::filesystem::path folder_;
@@ -126,6 +130,8 @@ class FileJob {
   std::unique_ptr<PendingFolder> result_folder_;
   int result_folder_fd_ = -1;
   std::atomic<bool> saved_once_ = false;
+  mutable std::mutex latest_save_mutex_;
+  std::optional<std::filesystem::path> latest_save_;
 
   std::jthread thread_;
 };

@@ -22,6 +22,7 @@ enum class NativeRouteKind {
   job_cancel,
   job_save,
   job_discard,
+  job_show,
   notice,
   clipboard,
   not_found,  // anything else under "/native/", a malformed handle included
@@ -46,7 +47,7 @@ struct NativeRouteRow {
 };
 
 // The routes, as docs/window.md lists them; the one place the shell names them.
-inline constexpr std::array<NativeRouteRow, 13> kNativeRoutes = {{
+inline constexpr std::array<NativeRouteRow, 14> kNativeRoutes = {{
     {"GET", "/native/offers", NativeRouteKind::offers, "offers", NativePart::offers},
     {"POST", "/native/chosen", NativeRouteKind::chosen, "chosen", NativePart::work},
     {"POST", "/native/choose-folder", NativeRouteKind::choose_folder, "choose_folder",
@@ -62,6 +63,7 @@ inline constexpr std::array<NativeRouteRow, 13> kNativeRoutes = {{
     {"POST", "/native/job/<job>/save", NativeRouteKind::job_save, "job_save", NativePart::work},
     {"POST", "/native/job/<job>/discard", NativeRouteKind::job_discard, "job_discard",
      NativePart::work},
+    {"POST", "/native/job/<job>/show", NativeRouteKind::job_show, "job_show", NativePart::work},
     {"POST", "/native/notice", NativeRouteKind::notice, "notice", NativePart::notice},
     {"POST", "/native/clipboard", NativeRouteKind::clipboard, "clipboard", NativePart::clipboard},
 }};

@@ -151,6 +151,7 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::answer(const NativeRoute&
       return save(route.handle, body);
     case NativeRouteKind::asset:
     case NativeRouteKind::choose_folder:
+    case NativeRouteKind::job_show:
     case NativeRouteKind::offers:
     case NativeRouteKind::notice:
     case NativeRouteKind::clipboard:
@@ -333,6 +334,14 @@ std::variant<NativeAnswer, DeferredAnswer> NativeWork::save(const std::string& i
       return failure(kFailed, error.what());
     }
   };
+}
+
+std::variant<NativeAnswer, fs::path> NativeWork::latest_save(const std::string& id) const {
+  const auto found = jobs_.find(id);
+  if (found == jobs_.end()) return NativeAnswer{kNotFound, {}};
+  std::optional<fs::path> saved = found->second->latest_save();
+  if (!saved) return NativeAnswer{kConflict, {}};
+  return *saved;
 }
 
 bool NativeWork::holds_unsaved_result() const {

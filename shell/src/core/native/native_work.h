@@ -55,6 +55,10 @@ class NativeWork {
   std::variant<NativeAnswer, DeferredAnswer> answer(const NativeRoute& route,
                                                     std::string_view method, std::string& body);
 
+  // Where the job `id`'s result was saved last, for job_show: or its answer, 404 for an unknown
+  // job and 409 for a result never saved.
+  std::variant<NativeAnswer, std::filesystem::path> latest_save(const std::string& id) const;
+
   // Whether a finished job's result was never saved: closing now would lose it.
   bool holds_unsaved_result() const;
 
