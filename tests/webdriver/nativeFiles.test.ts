@@ -4,13 +4,12 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, type WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { dragSourceBinary, launchApp, type AppHome } from "../app/harness";
+import { dragSourceBinary, launchApp, waitFor, type AppHome } from "../app/harness";
 import { runInWindowSession } from "./drivenApp";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
 
 const decrypted = "Container decrypted successfully. Use the Download File button to save it.";
-const encrypted = "File encrypted successfully. Use the Download Container button to save it.";
 
 // Files reach the page through the shell alone: opened from the desktop or dropped from another
 // program, they are announced to the page under an opaque handle, by which the page asks the shell
@@ -137,21 +136,25 @@ test("a file opened while the window runs reaches its module, and no second wind
   await session.closeApp(app, service);
 });
 
-test("the first file dragged from another program is taken, sealed byte for byte, and typed into no field", async () => {
+test("three files dragged together from another program are listed, sealed each byte for byte, saved with DOWNLOAD ALL, and typed into no field", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
   const { driver } = app;
   const { screen } = session;
-  const content = Buffer.from("Meet at dawn.\nBring the charts.\n");
-  const path = await writeFileIn(home, "notes.txt", content);
-  const other = await writeFileIn(home, "other.txt", Buffer.from("not offered"));
+  const contents = new Map([
+    ["notes.txt", Buffer.from("Meet at dawn.\nBring the charts.\n")],
+    ["tides.txt", Buffer.from("High water 06:12, low water 12:31.\n")],
+    ["crew.txt", Buffer.from("Ada, Grace, Linus\n")],
+  ]);
+  const paths: string[] = [];
+  for (const [name, content] of contents) paths.push(await writeFileIn(home, name, content));
 
   const appWindow = await screen.waitForWindow("Harbor Cipher");
   const source = launchApp({
     binary: dragSourceBinary,
     home,
     display: screen.display,
-    args: [path, other],
+    args: paths,
   });
   try {
     const sourceWindow = await screen.waitForWindow("Drag Source");
@@ -175,23 +178,37 @@ test("the first file dragged from another program is taken, sealed byte for byte
       to,
     );
 
-    // From a text module, a file that is no container goes to encryption, taken as dropped; the
-    // rest of the drop is not offered.
-    await app.waitForText("chosen-file-name", "notes.txt");
+    // From a text module, files that are no containers go to encryption, all of them, in order.
+    const names = [...contents.keys()];
+    const listed = () =>
+      driver.executeScript(
+        "return [...document.querySelectorAll('[data-testid=chosen-file-name]')].map((e) => e.textContent)",
+      );
+    await waitFor("the three files to be listed", async () =>
+      JSON.stringify(await listed()) === JSON.stringify(names) ? true : undefined,
+    );
     expect(await moduleTitle(driver)).toBe("ENCRYPT FILE");
     expect(await newestLogEntry(driver)).toBe(
-      `File selected for encryption: notes.txt (${(content.length / 1024).toFixed(1)} KB)`,
+      `File selected for encryption: crew.txt (${(contents.get("crew.txt")!.length / 1024).toFixed(1)} KB)`,
     );
     await app.typeInto("PROTECTION PASSWORD", "harbour lights");
     await app.press("ENCRYPT & DOWNLOAD");
-    await app.waitForStatus(encrypted);
-    await app.press("DOWNLOAD CONTAINER");
-    const opened = nodeOpenContainer(
-      await home.waitForDownload("notes.txt.hcipher"),
-      "harbour lights",
+    await waitFor("every container", async () =>
+      ((await driver.executeScript(
+        "return document.querySelectorAll('[data-testid=result-name]').length",
+      )) as number) === names.length
+        ? true
+        : undefined,
     );
-    expect(JSON.parse(opened.metadataJson)).toEqual({ name: "notes.txt", type: "text/plain" });
-    expect(opened.content.equals(content)).toBe(true);
+    await app.press("DOWNLOAD ALL");
+    for (const [name, content] of contents) {
+      const opened = nodeOpenContainer(
+        await home.waitForDownload(`${name}.hcipher`),
+        "harbour lights",
+      );
+      expect(JSON.parse(opened.metadataJson)).toEqual({ name, type: "text/plain" });
+      expect(opened.content.equals(content)).toBe(true);
+    }
     await app.openModule("ENCRYPT TEXT");
     // The drop landed on the text field, which the web engine would have typed the path into.
     const fieldAgain = await app.field("PLAINTEXT TO ENCRYPT");
