@@ -1,5 +1,5 @@
 import { execFile } from "node:child_process";
-import { writeFile } from "node:fs/promises";
+import { mkdir, readdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, type WebDriver } from "selenium-webdriver";
@@ -8,6 +8,7 @@ import { dragSourceBinary, launchApp, waitFor, type AppHome } from "../app/harne
 import { runInWindowSession } from "./drivenApp";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { useDrivenSession } from "./drivenSession";
+import { differences, folderMetadata, makeAlbum } from "../hcipher/albums";
 
 const decrypted = "Container decrypted successfully. Use the Download File button to save it.";
 
@@ -252,5 +253,93 @@ test("a container opened with gio open through the installed package reaches DEC
   await app.waitForStatus(decrypted);
   await app.press("DOWNLOAD FILE");
   expect((await home.waitForDownload("dues.txt")).toString()).toBe("Harbour dues\n");
+  await session.closeApp(app, service);
+});
+
+/** The names the page lists under `testId`, in order. */
+function listed(driver: WebDriver, testId: string): Promise<string[]> {
+  return driver.executeScript(
+    `return [...document.querySelectorAll('[data-testid=${testId}]')].map((e) => e.textContent)`,
+  );
+}
+
+test("three files opened together with the program are listed, sealed each, and saved with DOWNLOAD ALL", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { driver } = app;
+  const contents = new Map([
+    ["a.txt", Buffer.from("first\n")],
+    ["b.bin", Buffer.alloc(70_000, 9)],
+    ["c.txt", Buffer.from("third\n")],
+  ]);
+  const paths: string[] = [];
+  for (const [name, content] of contents) paths.push(await writeFileIn(home, name, content));
+  await runInWindowSession(service, paths);
+
+  const names = [...contents.keys()];
+  await waitFor("the three files to be listed", async () =>
+    JSON.stringify(await listed(driver, "chosen-file-name")) === JSON.stringify(names)
+      ? true
+      : undefined,
+  );
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await waitFor("every container", async () =>
+    (await listed(driver, "result-name")).length === names.length ? true : undefined,
+  );
+  expect(await listed(driver, "result-name")).toEqual(names.map((name) => `${name}.hcipher`));
+  await app.press("DOWNLOAD ALL");
+  for (const [name, content] of contents) {
+    const opened = nodeOpenContainer(
+      await home.waitForDownload(`${name}.hcipher`),
+      "harbour lights",
+    );
+    expect(JSON.parse(opened.metadataJson).name).toBe(name);
+    expect(opened.content.equals(content)).toBe(true);
+  }
+  await session.closeApp(app, service);
+});
+
+test("a folder opened with the program is sealed whole, naming what it left out, and restored with DOWNLOAD FOLDER", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const { driver } = app;
+  const album = makeAlbum(home.root);
+  await runInWindowSession(service, [album]);
+  await app.waitForText("chosen-file-name", "Album ñ");
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await app.waitForStatus(
+    "File encrypted successfully. Use the Download Container button to save it.",
+  );
+  expect(await newestLogEntry(driver)).toContain('Left out of "Album ñ"');
+  await app.press("DOWNLOAD CONTAINER");
+  const container = await home.waitForDownload("Album ñ.hcipher");
+  expect(JSON.parse(nodeOpenContainer(container, "harbour lights").metadataJson)).toEqual(
+    JSON.parse(folderMetadata("Album ñ")),
+  );
+
+  // Opened again with the program, the container restores the folder under a free name.
+  await mkdir(join(home.downloads, "Album ñ"));
+  await runInWindowSession(service, [join(home.downloads, "Album ñ.hcipher")]);
+  await waitFor("the container in decryption", async () =>
+    (await moduleTitle(driver)) === "DECRYPT FILE" ? true : undefined,
+  );
+  await app.typeInto("PROTECTION PASSWORD", "harbour lights");
+  await app.press("DECRYPT & DOWNLOAD");
+  await app.waitForText("result-name", "Album ñ");
+  await app.press("DOWNLOAD FOLDER");
+  const restored = join(home.downloads, "Album ñ (1)");
+  await waitFor("the restored folder", async () =>
+    (await readdir(home.downloads)).includes("Album ñ (1)") ? true : undefined,
+  );
+  expect(differences(album, restored)).toEqual([
+    `Only in ${album}: link`,
+    `Only in ${album}: pipe`,
+  ]);
+  // Nothing else was left in the download folder: no pending folder, no partial file.
+  expect((await readdir(home.downloads)).sort()).toEqual(
+    ["Album ñ", "Album ñ (1)", "Album ñ.hcipher"].sort(),
+  );
   await session.closeApp(app, service);
 });
