@@ -68,6 +68,8 @@ const modules: Array<[string, Array<{ role: string; name: string }>]> = [
   [
     upper(t.encryptFile),
     [
+      // The drop zone, a button named by what it says, opens the file dialog.
+      named("push button", `${t.dropFileTitle} ${t.dropFileHint} ${t.dropFileBadge}`),
       named("password text", upper(t.passwordLabel)),
       named("push button", upper(t.generatePassword)),
       named("push button", upper(t.btnEncrypt)),
@@ -77,6 +79,10 @@ const modules: Array<[string, Array<{ role: string; name: string }>]> = [
   [
     upper(t.decryptFile),
     [
+      named(
+        "push button",
+        `${t.dropContainerTitle} ${t.dropContainerHint} ${t.dropContainerBadge}`,
+      ),
       named("password text", upper(t.passwordLabel)),
       named("push button", upper(t.btnDecrypt)),
       named("push button", upper(t.reset)),

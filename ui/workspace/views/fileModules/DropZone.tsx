@@ -69,6 +69,9 @@ export function DropZone(props: {
     <>
       <div
         data-testid="drop-zone"
+        // A button for screen readers, named by what it says, while it only opens the chooser;
+        // with files chosen it holds a button of its own, which a button may not.
+        role={chosen ? undefined : "button"}
         tabIndex={0}
         onClick={openChooser}
         onKeyDown={keyDown}
