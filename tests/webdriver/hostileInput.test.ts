@@ -256,3 +256,35 @@ test("a file larger than one container holds is refused before any of it is read
   expect(await folderEntries(home)).toEqual([]);
   await session.closeApp(app, service);
 });
+
+test("Cancel in the middle of a batch stops every file, and leaves nothing", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const picked = [];
+  for (const name of ["a.img", "b.img", "c.img"]) {
+    const path = join(home.root, name);
+    await writeFile(path, "");
+    await truncate(path, longFileBytes);
+    picked.push(path);
+  }
+  await runInWindowSession(service, picked);
+  await waitFor("the three files to be listed", async () =>
+    (await app.driver.findElements(By.css("[data-testid=chosen-file-name]"))).length === 3
+      ? true
+      : undefined,
+  );
+  await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
+  await app.press("ENCRYPT & DOWNLOAD");
+  await waitFor("the batch to be under way", async () =>
+    (await app.driver.executeScript(
+      "return document.querySelector('[data-testid=operation-progress]')?.getAttribute('aria-label')",
+    )) === "Encrypting"
+      ? true
+      : undefined,
+  );
+  await app.press("CANCEL");
+  await app.waitForStatus("File encryption cancelled.");
+  expect(await app.driver.findElements(By.css("[data-testid=result-name]"))).toEqual([]);
+  expect(await folderEntries(home)).toEqual([]);
+  await session.closeApp(app, service);
+});
