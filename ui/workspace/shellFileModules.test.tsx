@@ -486,6 +486,26 @@ describe("several files in the window", () => {
     expect(window.harborShell!.closeQuestion()).toBeNull();
   });
 
+  it("start every job at once but ask after only as many as the shell runs, in order", async () => {
+    vi.spyOn(navigator, "hardwareConcurrency", "get").mockReturnValue(2);
+    const { user } = renderWorkspace();
+    const files = held("a.txt", "b.txt", "c.txt", "d.txt", "e.txt");
+    await chooseSeveral(user, "ENCRYPT FILE", files);
+    shell.jobEnd = null;
+    await user.click(actionButton());
+    await advance(800);
+    await settle(() => shell.jobsAsked("seal").length === files.length);
+    await advance(600);
+    // The shell queues the rest behind the first two; asking after them would only cost requests.
+    expect(jobs()).toEqual(files.slice(0, 2).map(({ handle }) => jobOf(handle)));
+
+    shell.jobEnd = { state: "done", size: 1234 };
+    await advance(150);
+    await settle(() => !busy());
+    expect(resultNames()).toEqual(files.map(({ name }) => `${name}.hcipher`));
+    expect(jobs()).toHaveLength(files.length);
+  });
+
   it("follow the whole batch's bytes on one bar, and stop every job with Cancel", async () => {
     const { user } = renderWorkspace();
     const size = 64 * MiB;

@@ -136,6 +136,29 @@ function inTurn<T>(work: () => Promise<T>): Promise<T> {
   return turn;
 }
 
+// The shell runs as many jobs at once as the machine has cores, in the order they were started,
+// and the rest wait. Asking after more than that only costs requests: a batch of 120 small files
+// polled every job at once, and took several times as long as the shell's own work.
+let following = 0;
+const waitingToFollow: Array<() => void> = [];
+
+function mostFollowed(): number {
+  return Math.max(1, globalThis.navigator?.hardwareConcurrency || 1);
+}
+
+async function inFollowingTurn<T>(work: () => Promise<T>): Promise<T> {
+  while (following >= mostFollowed()) {
+    await new Promise<void>((resolve) => waitingToFollow.push(resolve));
+  }
+  following++;
+  try {
+    return await work();
+  } finally {
+    following--;
+    waitingToFollow.shift()?.();
+  }
+}
+
 /** Hands a page's file to the shell a piece at a time, each read into memory before it is sent. */
 async function upload(
   file: File,
@@ -283,7 +306,7 @@ export async function runShellJob(
     // The bar names the job's stage from its start: a short job may end before its first poll.
     progress.work(0, file.size);
     try {
-      return await followJob(job, progress.work, signal);
+      return await inFollowingTurn(() => followJob(job, progress.work, signal));
     } catch (error) {
       // Whatever it left, a job that gives no result is of no further use.
       discardJob(job);
