@@ -4,9 +4,9 @@
 // after `make build` (default 512: 16 files).
 //
 // Figures, per operation: the time from the requests that start the work until every result is
-// saved (each job looked at every 150 ms, as the page looks), its ratio to
-// hcipher's time, and the peak resident memory of all the program's processes above the level
-// before, sampled every 50 ms.
+// saved (as many jobs at once as the shell runs, looked at every 150 ms, as the page looks), its
+// ratio to hcipher's time, and the peak resident memory of all the program's processes above the
+// level before, sampled every 50 ms.
 import { execFile } from "node:child_process";
 import { mkdir, rm, writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
@@ -43,7 +43,8 @@ async function offered(
 
 /**
  * Runs a job on each item at once and saves every result, all within the page as the page runs a
- * batch: each job looked at every 150 ms, each result saved as soon as it is done.
+ * batch: as many jobs looked at every 150 ms as the shell runs at once, the next as one ends, each
+ * result saved as soon as it is done.
  */
 async function runAndSave(driver: WebDriver, verb: string, items: Item[], suffix: string) {
   const failed = (await driver.executeAsyncScript(
@@ -53,13 +54,24 @@ async function runAndSave(driver: WebDriver, verb: string, items: Item[], suffix
        if (response.status !== 200) throw new Error(path + ": " + response.status);
        return response.json();
      };
+     let following = 0;
+     const waiting = [];
      Promise.all(handles.map(async (handle, i) => {
        const { job } = await json("/native/" + verb + "/" + handle, { method: "POST", body: password });
-       for (;;) {
-         const state = await json("/native/job/" + job);
-         if (state.state === "done") break;
-         if (state.state !== "running") throw new Error(names[i] + ": " + JSON.stringify(state));
-         await new Promise((wait) => setTimeout(wait, 150));
+       while (following >= Math.max(1, navigator.hardwareConcurrency || 1)) {
+         await new Promise((resolve) => waiting.push(resolve));
+       }
+       following++;
+       try {
+         for (;;) {
+           const state = await json("/native/job/" + job);
+           if (state.state === "done") break;
+           if (state.state !== "running") throw new Error(names[i] + ": " + JSON.stringify(state));
+           await new Promise((wait) => setTimeout(wait, 150));
+         }
+       } finally {
+         following--;
+         waiting.shift()?.();
        }
        await json("/native/job/" + job + "/save", { method: "POST", body: JSON.stringify({ name: names[i] }) });
      })).then(() => done(""), (error) => done(String(error)));`,
