@@ -400,10 +400,12 @@ describe("several files in the window", () => {
     expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
       "3 files | Total size: 6.0 KB",
     );
+    expect(screen.queryByRole("button", { name: "REMOVE FILES" })).not.toBeNull();
     await user.click(screen.getByRole("button", { name: "ES" }));
     expect(screen.getByTestId("chosen-file-detail")).toHaveTextContent(
       "3 archivos | Tamaño total: 6.0 KB",
     );
+    expect(screen.queryByRole("button", { name: "ELIMINAR ARCHIVOS" })).not.toBeNull();
     await user.click(screen.getByRole("button", { name: "EN" }));
 
     shell.jobEndsByHandle.set(files[1]!.handle, { state: "failed", message: "Input/output error" });

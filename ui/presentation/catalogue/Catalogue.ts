@@ -95,6 +95,8 @@ export interface Catalogue extends StringTable {
   readonly dropContainerHint: string;
   readonly dropContainerBadge: string;
   readonly removeFile: string;
+  /** The same, with several files chosen. */
+  readonly removeFiles: string;
   readonly fileSize: (kilobytes: string) => string;
   readonly fileType: (type: string) => string;
   readonly containerKind: string;

@@ -163,6 +163,7 @@ export const en: Catalogue = {
   dropContainerHint: "or click to browse the encrypted container",
   dropContainerBadge: "SECURE METADATA INTEGRITY DETECTION",
   removeFile: "REMOVE FILE",
+  removeFiles: "REMOVE FILES",
   fileSize: (kilobytes) => `Size: ${kilobytes} KB`,
   fileType: (type) => `Type: ${type}`,
   containerKind: "Harbor Cipher Container",

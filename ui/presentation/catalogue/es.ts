@@ -163,6 +163,7 @@ export const es: Catalogue = {
   dropContainerHint: "o haz clic para buscar el contenedor cifrado",
   dropContainerBadge: "DETECCIÓN SEGURA DE INTEGRIDAD DE METADATOS",
   removeFile: "ELIMINAR ARCHIVO",
+  removeFiles: "ELIMINAR ARCHIVOS",
   fileSize: (kilobytes) => `Tamaño: ${kilobytes} KB`,
   fileType: (type) => `Tipo: ${type}`,
   containerKind: "Contenedor Harbor Cipher",

@@ -181,7 +181,7 @@ function ChosenFile(props: {
         className="flex cursor-pointer items-center gap-1 rounded-md px-2 py-1 font-display text-[10px] font-bold tracking-wider text-red-400 transition-all hover:bg-red-500/10"
       >
         <Trash2 size={14} aria-hidden />
-        {props.t.removeFile}
+        {chosen.names.length > 1 ? props.t.removeFiles : props.t.removeFile}
       </button>
     </>
   );
