@@ -37,7 +37,7 @@ BENCH_PACKAGES := age gnupg openssl time bc
 NODE_MIN := 20.19.0
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
-  test-hcipher test-fuzz test-ui test-e2e test-windows test-app test-install test-webdriver fuzzers fuzz \
+  test-hcipher test-fuzz test-ui test-e2e test-windows test-beside-windows test-app test-install test-webdriver fuzzers fuzz \
   install package bench format format-check lint tidy clean
 
 deps: apt-deps node-deps
@@ -121,13 +121,16 @@ package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 # The window tests mostly wait on the window and leave a core idle: clang-tidy, minutes of one core,
-# runs beside them on it.
+# and then the page's tests in Chromium run beside them on it.
 test: build
-	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-fuzz test-ui test-e2e
-	$(MAKE) --no-print-directory -j 2 test-windows tidy JOBS=1
+	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-fuzz test-ui
+	$(MAKE) --no-print-directory -j 2 test-windows test-beside-windows JOBS=1
 
 test-windows:
 	$(MAKE) --no-print-directory test-app test-install test-webdriver
+
+test-beside-windows:
+	$(MAKE) --no-print-directory tidy test-e2e
 
 test-shell:
 	cd $(SHELL_BUILD) && ctest --output-on-failure
