@@ -110,6 +110,17 @@ async function folderEntries(home: { downloads: string }): Promise<string[]> {
   return (await readdir(home.downloads)).sort();
 }
 
+/** Waits until the bar says the window is sealing. */
+function sealingUnderWay(app: WorkspaceWindow): Promise<true> {
+  return waitFor("the seal to be under way", async () =>
+    (await app.driver.executeScript(
+      "return document.querySelector('[data-testid=operation-progress]')?.getAttribute('aria-label')",
+    )) === "Encrypting"
+      ? true
+      : undefined,
+  );
+}
+
 // A sparse file seals for seconds and costs no disk to read; what a job writes is nameless.
 const longFileBytes = 16 * 1024 ** 3;
 
@@ -127,13 +138,7 @@ test.each([
   await app.waitForText("chosen-file-name", "disk.img");
   await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
   await app.press("ENCRYPT & DOWNLOAD");
-  await waitFor("the seal to be under way", async () =>
-    (await app.driver.executeScript(
-      "return document.querySelector('[data-testid=operation-progress]')?.getAttribute('aria-label')",
-    )) === "Encrypting"
-      ? true
-      : undefined,
-  );
+  await sealingUnderWay(app);
 
   if (ending === "pressed") {
     await app.press("CANCEL");
@@ -275,13 +280,7 @@ test("Cancel in the middle of a batch stops every file, and leaves nothing", asy
   );
   await app.typeInto("PROTECTION PASSWORD", "tide chart 42");
   await app.press("ENCRYPT & DOWNLOAD");
-  await waitFor("the batch to be under way", async () =>
-    (await app.driver.executeScript(
-      "return document.querySelector('[data-testid=operation-progress]')?.getAttribute('aria-label')",
-    )) === "Encrypting"
-      ? true
-      : undefined,
-  );
+  await sealingUnderWay(app);
   await app.press("CANCEL");
   await app.waitForStatus("File encryption cancelled.");
   expect(await app.driver.findElements(By.css("[data-testid=result-name]"))).toEqual([]);
