@@ -4,7 +4,7 @@
 // after `make build` (default 512: 16 files).
 //
 // Figures, per operation: the time from the requests that start the work until every result is
-// saved (as many jobs at once as the shell runs, looked at every 150 ms, as the page looks), its
+// saved (as many jobs at once as the shell runs, each polled as the page polls it), its
 // ratio to hcipher's time, and the peak resident memory of all the program's processes above the
 // level before, sampled every 50 ms.
 import { execFile } from "node:child_process";
@@ -43,8 +43,8 @@ async function offered(
 
 /**
  * Runs a job on each item at once and saves every result, all within the page as the page runs a
- * batch: as many jobs looked at every 150 ms as the shell runs at once, the next as one ends, each
- * result saved as soon as it is done.
+ * batch: as many jobs followed as the shell runs at once, each asked again as its held poll is
+ * answered (at most every 150 ms), the next as one ends, each result saved as soon as it is done.
  */
 async function runAndSave(driver: WebDriver, verb: string, items: Item[], suffix: string) {
   const failed = (await driver.executeAsyncScript(
@@ -64,10 +64,11 @@ async function runAndSave(driver: WebDriver, verb: string, items: Item[], suffix
        following++;
        try {
          for (;;) {
+           const asked = performance.now();
            const state = await json("/native/job/" + job);
            if (state.state === "done") break;
            if (state.state !== "running") throw new Error(names[i] + ": " + JSON.stringify(state));
-           await new Promise((wait) => setTimeout(wait, 150));
+           await new Promise((wait) => setTimeout(wait, 150 - (performance.now() - asked)));
          }
        } finally {
          following--;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -375,6 +377,38 @@ TEST_F(NativeWorkTest, JobsPastTheMostWaitTheirTurnsInOrder) {
   EXPECT_EQ(ask_json("/native/job/" + last)["done"], 0);
   EXPECT_EQ(ask("/native/job/" + first + "/discard").status, 204);
   EXPECT_EQ(last_state(last)["state"], "done");
+}
+
+// The window answers a held poll of a job when it hears that a job ended: by then the job shows
+// its end, whether done, failed or cancelled.
+TEST_F(NativeWorkTest, HearsEachJobEndOnceTheJobShowsIt) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int heard = 0;
+  work_->on_job_end([&] {
+    {
+      const std::lock_guard lock(mutex);
+      ++heard;
+    }
+    changed.notify_all();
+  });
+  const auto ended = [&](const std::string& job, int count) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return heard == count; });
+    EXPECT_FALSE(work_->job_running(job));
+    return ask_json("/native/job/" + job)["state"];
+  };
+  EXPECT_FALSE(work_->job_running(kUnknown));
+  const std::string small = offer(write("small.txt", "tide tables"));
+  EXPECT_EQ(ended(ask_json("/native/seal/" + small, "pw")["job"], 1), "done");
+  const std::string junk = offer(write("junk.hcipher", "no container"));
+  EXPECT_EQ(ended(ask_json("/native/open/" + junk, "pw")["job"], 2), "failed");
+  const std::string big = offer(sparse_file("big.bin", std::uintmax_t{4} << 30));
+  const std::string job = ask_json("/native/seal/" + big, "pw")["job"];
+  EXPECT_TRUE(work_->job_running(job));
+  EXPECT_EQ(ask("/native/job/" + job + "/cancel").status, 204);
+  EXPECT_EQ(ended(job, 3), "cancelled");
+  work_.reset();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -98,6 +100,49 @@ void answer_work(NativeWork& work, WebKitURISchemeRequest* request, const Native
   });
 }
 
+// A running job's poll waits this long at most for the job to end: the page asks again as soon as
+// it has an answer, so the bar still moves at this pace while a job's end is heard at once.
+constexpr guint kJobPollHoldMs = 150;
+
+void answer_held_job_poll(NativeFiles& files, std::list<HeldJobPoll>::iterator held) {
+  if (held->timer != 0) g_source_remove(held->timer);
+  answer_work(files.work, held->request, held->route);
+  g_object_unref(held->request);
+  files.held_job_polls.erase(held);
+}
+
+gboolean on_job_poll_due(gpointer data) {
+  auto* due = static_cast<HeldJobPoll*>(data);
+  due->timer = 0;
+  std::list<HeldJobPoll>& held = due->files->held_job_polls;
+  answer_held_job_poll(
+      *due->files,
+      std::find_if(held.begin(), held.end(), [due](const HeldJobPoll& at) { return &at == due; }));
+  return G_SOURCE_REMOVE;
+}
+
+// Runs on the main thread after a job has ended on its own.
+gboolean on_job_ended(gpointer data) {
+  auto& files = *static_cast<NativeFiles*>(data);
+  for (auto at = files.held_job_polls.begin(); at != files.held_job_polls.end();) {
+    const auto next = std::next(at);
+    if (!files.work.job_running(at->route.handle)) answer_held_job_poll(files, at);
+    at = next;
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void answer_job_poll(NativeFiles& files, WebKitURISchemeRequest* request,
+                     const NativeRoute& route) {
+  if (!files.work.job_running(route.handle)) {
+    answer_work(files.work, request, route);
+    return;
+  }
+  HeldJobPoll& held = files.held_job_polls.emplace_back(
+      HeldJobPoll{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), route, &files});
+  held.timer = g_timeout_add(kJobPollHoldMs, on_job_poll_due, &held);
+}
+
 // Shown by the desktop even while the window is in the background; one at a time, a newer notice
 // replacing the older.
 void answer_notice(WebKitURISchemeRequest* request) {
@@ -157,6 +202,11 @@ void answer_job_show(const NativeWork& work, WebKitURISchemeRequest* request,
 
 }  // namespace
 
+NativeFiles::NativeFiles() {
+  // From a job's own thread: the held polls are answered on the main thread.
+  work.on_job_end([this] { g_idle_add(on_job_ended, this); });
+}
+
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route) {
   if (files.view == nullptr || webkit_uri_scheme_request_get_web_view(request) != files.view) {
@@ -185,6 +235,8 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
     case NativePart::work:
       if (route.kind == NativeRouteKind::choose_folder) {
         answer_choose_folder(files, request);
+      } else if (route.kind == NativeRouteKind::job) {
+        answer_job_poll(files, request, route);
       } else if (route.kind == NativeRouteKind::job_show) {
         answer_job_show(files.work, request, route);
       } else {

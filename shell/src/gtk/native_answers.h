@@ -2,6 +2,7 @@
 
 #include <webkit/webkit.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,26 @@
 
 namespace hc {
 
+struct NativeFiles;
+
+// The page's poll of a running job, answered when the job ends or after a while, whichever comes
+// first.
+struct HeldJobPoll {
+  // A reference of its own, let go of once answered.
+  WebKitURISchemeRequest* request;
+  NativeRoute route;
+  NativeFiles* files;
+  // The source that answers it after the while; 0 once that source has run.
+  guint timer = 0;
+};
+
 // What the shell keeps of the files the user gave the window, the work it does on them for the
-// page, and the page's poll for them.
+// page, and the page's polls for them.
 struct NativeFiles {
+  NativeFiles();
+  NativeFiles(const NativeFiles&) = delete;
+  NativeFiles& operator=(const NativeFiles&) = delete;
+
   NativeWork work{download_folder()};
   OfferQueue offers;
   SecretClipboard clipboard;
@@ -25,6 +43,7 @@ struct NativeFiles {
   WebKitWebView* view = nullptr;
   // Whether the folder dialog is open, holding the page's request.
   bool choosing_folder = false;
+  std::list<HeldJobPoll> held_job_polls;
 };
 
 // Answers a request of the application origin that `route` sends to the shell: the poll, the

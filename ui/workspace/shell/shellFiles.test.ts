@@ -108,6 +108,32 @@ describe("runShellJob", () => {
     expect(uploadRequests).toEqual(["a.bin", "piece", "piece", "b.bin", "piece", "piece"]);
   });
 
+  it.each([
+    // The job ends at 300 ms: a poll held then is answered with its end.
+    { holds: "answers a running job's poll at once", holdMs: 0, asked: [0, 150, 300, 450] },
+    { holds: "holds a running job's poll", holdMs: 150, asked: [0, 150, 300] },
+  ])("asks after a job every 150 ms when the shell $holds", async ({ holdMs, asked: expected }) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    const shell = installFakeShell();
+    shell.jobEnd = null;
+    shell.runningHoldMs = holdMs;
+    const shellFetch = globalThis.fetch;
+    const asked: number[] = [];
+    vi.stubGlobal("fetch", (address: string, init?: RequestInit) => {
+      if (/^\/native\/job\/\w+$/.test(address)) asked.push(performance.now());
+      return shellFetch(address, init);
+    });
+    const sealing = runAlone("seal", { handle: "f".repeat(32), name: "a", size: 1, type: "" });
+    await vi.waitFor(() => expect(asked).toHaveLength(1));
+    await vi.advanceTimersByTimeAsync(300);
+    shell.jobEnd = { state: "done", size: 81 };
+    await vi.advanceTimersByTimeAsync(150);
+    await sealing;
+
+    const start = asked[0]!;
+    expect(asked.map((at) => at - start)).toEqual(expected);
+  });
+
   it("announces a file the platform gave no type with the type the page's engine stores for it", async () => {
     const shell = installFakeShell();
     await runAlone("seal", new File([bytes(10)], "notes"));

@@ -328,10 +328,14 @@ async function followJob(
       cancelSent = true;
       notify("job_cancel", { job });
     }
+    const asked = performance.now();
     const state = await ask("job", { job });
     if (state.state === "running") {
       onProgress(state.done, state.total);
-      await delay(pollIntervalMs);
+      // The shell holds a running job's poll until the job ends or the interval is up, so the
+      // page asks again at once; an answer that came sooner waits out the rest.
+      const rest = pollIntervalMs - (performance.now() - asked);
+      if (rest > 0) await delay(rest);
       continue;
     }
     // A job that ended as it was cancelled gives nothing: the user no longer asks for it.

@@ -59,6 +59,8 @@ export function installFakeShell() {
     saved: new Set<string>(),
     /** The count a running job reports. */
     running: { done: 0, total: 1 },
+    /** How long a poll of a running job is held before it is answered, as the shell holds it. */
+    runningHoldMs: 0,
     /** An answer to the next seal or open in place of a job. */
     jobRefusal: null as { status: number; message: string } | null,
     saveFailure: null as string | null,
@@ -147,7 +149,14 @@ export function installFakeShell() {
     const isJson = new Headers(init.headers).get("Content-Type") === "application/json";
     const body = typeof raw === "string" && isJson ? JSON.parse(raw) : (raw ?? null);
     requests.push({ method, address, body });
-    if (routeOf(method, address)?.kind !== "offers") return answer(method, address, body);
+    const kind = routeOf(method, address)?.kind;
+    if (kind === "job" && shell.runningHoldMs > 0) {
+      const now = answer(method, address, body);
+      if ((await now.clone().json()).state !== "running") return now;
+      await new Promise((resolve) => setTimeout(resolve, shell.runningHoldMs));
+      return answer(method, address, body);
+    }
+    if (kind !== "offers") return answer(method, address, body);
     // A newer poll replaces the held one, which ends with no event.
     held.poll?.(empty(204));
     held.poll = null;

@@ -243,6 +243,7 @@ void FileJob::run(const std::stop_token& stop) {
 void FileJob::finish(State state) {
   OPENSSL_cleanse(password_.data(), password_.size());
   state_.store(state, std::memory_order_release);
+  if (slots_) slots_->job_ended();
 }
 
 FileJob::Progress FileJob::progress() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace hc {
 
@@ -31,6 +32,12 @@ void JobSlots::end_turn() {
     --running_;
   }
   changed_.notify_all();
+}
+
+void JobSlots::on_job_end(std::function<void()> heard) { job_end_heard_ = std::move(heard); }
+
+void JobSlots::job_ended() const {
+  if (job_end_heard_) job_end_heard_();
 }
 
 std::size_t processor_cores() {

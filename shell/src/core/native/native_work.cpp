@@ -279,6 +279,13 @@ NativeAnswer NativeWork::start_job(const NativeRoute& route, std::string& body) 
   return answer_json(kOk, {{"job", id}});
 }
 
+void NativeWork::on_job_end(std::function<void()> heard) { slots_->on_job_end(std::move(heard)); }
+
+bool NativeWork::job_running(const std::string& id) const {
+  const auto found = jobs_.find(id);
+  return found != jobs_.end() && found->second->progress().state == FileJob::State::running;
+}
+
 NativeAnswer NativeWork::job_state(const std::string& id) const {
   const auto found = jobs_.find(id);
   if (found == jobs_.end()) return {kNotFound, {}};

@@ -59,6 +59,11 @@ class NativeWork {
   // job and 409 for a result never saved.
   std::variant<NativeAnswer, std::filesystem::path> latest_save(const std::string& id) const;
 
+  // Calls `heard` on a job's own thread each time a job leaves running; set before any job starts.
+  void on_job_end(std::function<void()> heard);
+  // Whether the job `id` is known and still running: a poll of it may wait for its end.
+  bool job_running(const std::string& id) const;
+
   // Whether a finished job's result was never saved: closing now would lose it.
   bool holds_unsaved_result() const;
 
