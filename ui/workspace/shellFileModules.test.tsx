@@ -468,8 +468,12 @@ describe("several files in the window", () => {
     });
     await user.click(screen.getByRole("button", { name: "EN" }));
 
-    // One saved by its own button, then all of them.
-    await user.click(screen.getAllByRole("button", { name: "DOWNLOAD CONTAINER" })[1]!);
+    // One saved by its own button, which its row's name describes, then all of them.
+    const rowSaves = screen.getAllByRole("button", { name: "DOWNLOAD CONTAINER" });
+    rowSaves.forEach((button, i) =>
+      expect(button).toHaveAccessibleDescription(`${files[i]!.name}.hcipher`),
+    );
+    await user.click(rowSaves[1]!);
     await settle(() => shell.sent("/native/job/").some(({ address }) => address.endsWith("/save")));
     expect(window.harborShell!.closeQuestion()).toMatchObject({
       detail: expect.stringMatching(/^2 encrypted or decrypted files/),

@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { CircleCheck, Download, FolderOpen } from "lucide-react";
 
 /** What the panel shows of one file: what was made of it, or its failure. */
@@ -26,6 +27,7 @@ export function FileResultPanel(props: {
   /** Once a result was saved in the window: opens the file manager where it went. */
   showSaved?: { readonly caption: string; readonly run: () => void };
 }) {
+  const rowId = useId();
   const [only] = props.rows;
   const single = props.rows.length === 1 ? only : undefined;
   // One result is saved by its own button; several, all at once.
@@ -49,11 +51,13 @@ export function FileResultPanel(props: {
           {props.rows.map((row, i) => (
             <li key={i} className="flex items-start gap-2">
               <div className="min-w-0 flex-1">
-                <ResultLines row={row} />
+                <ResultLines row={row} nameId={`${rowId}-${i}`} />
               </div>
+              {/* Every row's button has the same caption: its row's name tells them apart. */}
               {row.save && (
                 <button
                   type="button"
+                  aria-describedby={`${rowId}-${i}`}
                   onClick={row.save.run}
                   className="mt-2 flex shrink-0 cursor-pointer items-center gap-1 rounded-md border border-cyan-500/30 px-2 py-1.5 font-display text-[10px] font-bold text-cyan-300 transition-all hover:bg-cyan-500/20"
                 >
@@ -99,11 +103,12 @@ export function FileResultPanel(props: {
 }
 
 /** A result's name, and the line under it: its detail, or its failure. */
-function ResultLines(props: { row: ResultPanelRow }) {
+function ResultLines(props: { row: ResultPanelRow; nameId?: string }) {
   const { row } = props;
   return (
     <>
       <p
+        id={props.nameId}
         data-testid="result-name"
         className="mt-2 rounded-lg bg-slate-950 px-3 py-2 font-mono text-xs font-bold break-all text-cyan-300"
       >
