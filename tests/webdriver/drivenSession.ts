@@ -1,5 +1,5 @@
 import { afterEach } from "vitest";
-import type { AppHome, HomeOptions, VirtualDisplay } from "../app/harness";
+import { waitFor, type AppHome, type HomeOptions, type VirtualDisplay } from "../app/harness";
 import { useAppSession } from "../app/session";
 import { closeApp, startDriverService, type DriverService } from "./drivenApp";
 import { WorkspaceWindow } from "./workspacePage";
@@ -19,6 +19,8 @@ export interface DrivenSession {
   openApp(service: DriverService): Promise<WorkspaceWindow>;
   /** Ends the session and with it the program. */
   closeApp(app: WorkspaceWindow, service: DriverService): Promise<void>;
+  /** Kills the program as a crash or a power cut would, and waits until its processes are gone. */
+  killApp(app: WorkspaceWindow, service: DriverService): Promise<void>;
 }
 
 /** The window tests' session, with a WebDriver service in each home a test makes. */
@@ -43,5 +45,16 @@ export function useDrivenSession(): DrivenSession {
     },
     openApp: async (service) => WorkspaceWindow.open(await service.startApp(), session.screen),
     closeApp: (app, service) => closeApp(app.driver, service),
+    killApp: async (app, service) => {
+      const [shell] = await service.processes.processesNamed("^harbor-cipher");
+      process.kill(shell!, "SIGKILL");
+      await app.driver.quit().catch(() => undefined);
+      await waitFor("the killed window's processes to end", async () =>
+        (await service.processes.processesNamed("^(harbor-cipher|WebKitNetworkPr|WebKitWebProces)"))
+          .length === 0
+          ? true
+          : undefined,
+      );
+    },
   };
 }

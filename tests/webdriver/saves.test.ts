@@ -160,15 +160,7 @@ test("a window killed while saving leaves a private folder that the next window 
       30_000,
       20,
     );
-    const [shell] = await service.processes.processesNamed("^harbor-cipher");
-    process.kill(shell!, "SIGKILL");
-    await app.driver.quit().catch(() => undefined);
-    await waitFor("the killed window's processes to end", async () =>
-      (await service.processes.processesNamed("^(harbor-cipher|WebKitNetworkPr|WebKitWebProces)"))
-        .length === 0
-        ? true
-        : undefined,
-    );
+    await session.killApp(app, service);
 
     // Everything the killed save wrote is inside its own folder, which only its user can enter.
     expect((await readdir(downloads)).sort()).toEqual([heldName, killed].sort());

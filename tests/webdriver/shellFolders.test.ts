@@ -1,11 +1,12 @@
 import { spawnSync } from "node:child_process";
-import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, stat, truncate, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { expect, test } from "vitest";
-import { dragSourceBinary, launchApp } from "../app/harness";
+import { dragSourceBinary, launchApp, waitFor } from "../app/harness";
 import { albumListing, differences, folderMetadata, makeAlbum } from "../hcipher/albums";
 import { mountExfat } from "../exfatStick";
+import { hcipher } from "../hcipher/hcipher";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive } from "../vectors/tarArchive";
 import { runInWindowSession } from "./drivenApp";
@@ -94,6 +95,60 @@ test("items opened together come in one event, and a folder is sealed, restored 
     ]);
   }
   await session.closeApp(app, service);
+});
+
+/** The regular files anywhere under `folder` that hold some bytes. */
+async function filesWritten(folder: string): Promise<string[]> {
+  const entries = await readdir(folder, { recursive: true }).catch(() => []);
+  const written: string[] = [];
+  for (const entry of entries) {
+    const found = await stat(join(folder, entry)).catch(() => null);
+    if (found?.isFile() && found.size > 0) written.push(entry);
+  }
+  return written;
+}
+
+test("a window killed while it restores a folder leaves it only in a private folder the next window sweeps", async () => {
+  const { home, service } = await session.newHome();
+  // Large enough to be under way when the window is killed; its files take no room until written.
+  const big = join(home.root, "Big");
+  await mkdir(big);
+  for (const name of ["a.bin", "b.bin"]) {
+    await writeFile(join(big, name), "");
+    await truncate(join(big, name), 512 * 1024 * 1024);
+  }
+  await writeFile(join(home.root, "pw"), `${password}\n`);
+  const sealed = hcipher(["encrypt", "-q", "--passphrase-file", join(home.root, "pw"), big], {
+    cwd: home.root,
+  });
+  expect(sealed.status).toBe(0);
+  const app = await session.openApp(service);
+  await recordOffers(app.driver);
+  await runInWindowSession(service, [join(home.root, "Big.hcipher")]);
+  const [container] = (await nextOffer(app.driver)).files as Item[];
+  await askJson(app.driver, `/native/open/${container!.handle}`, "POST", password);
+
+  // Killed once the restore has written into the folder it is building.
+  const pending = await waitFor(
+    "the restore to be under way",
+    async () => {
+      for (const name of await readdir(home.downloads)) {
+        if ((await filesWritten(join(home.downloads, name))).length > 0) return name;
+      }
+      return undefined;
+    },
+    60_000,
+    20,
+  );
+  await session.killApp(app, service);
+  // Nothing under a name of its own: only the hidden folder that only its user can enter.
+  expect(await readdir(home.downloads)).toEqual([pending]);
+  expect(pending).toMatch(/^\.harbor-cipher-.+\.part$/);
+  expect((await stat(join(home.downloads, pending))).mode & 0o777).toBe(0o700);
+
+  const next = await session.openApp(service);
+  expect(await readdir(home.downloads)).toEqual([]);
+  await session.closeApp(next, service);
 });
 
 test("files and a folder dragged together from another program come in one event, in order", async () => {
