@@ -120,15 +120,17 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
-# The window tests mostly wait on the window and leave a core idle: clang-tidy, minutes of one core,
-# and then the page's tests in Chromium run beside them on it. The fuzzers' smoke run, on one core
-# for their fixed time, goes before the window tests, so that both lanes take about as long.
+# The checks and the tests without a window run two at a time: most use one core, the fuzzers
+# for a fixed time each. The window tests mostly wait on the window and leave a core idle:
+# clang-tidy, minutes of one core, and then the page's tests in Chromium run beside them on it.
+# Each step's output is shown whole once it ends.
 test: build
-	$(MAKE) --no-print-directory format-check lint test-shell test-native test-hcipher test-ui
+	$(MAKE) --no-print-directory -j 2 --output-sync=target format-check lint test-shell test-native \
+	  test-hcipher test-fuzz test-ui
 	$(MAKE) --no-print-directory -j 2 test-windows test-beside-windows JOBS=1
 
 test-windows:
-	$(MAKE) --no-print-directory test-fuzz test-app test-install test-webdriver
+	$(MAKE) --no-print-directory test-app test-install test-webdriver
 
 test-beside-windows:
 	$(MAKE) --no-print-directory tidy test-e2e
