@@ -35,11 +35,15 @@ void answer_empty(WebKitURISchemeRequest* request, int status) {
   finish_scheme_request(request, status, headers_with(std::nullopt), std::string());
 }
 
+// A reference of its own to a request answered later; one never answered is let go of all the same.
+std::shared_ptr<WebKitURISchemeRequest> hold(WebKitURISchemeRequest* request) {
+  return {WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
+          [](WebKitURISchemeRequest* held) { g_object_unref(held); }};
+}
+
 void answer_poll(NativeFiles& files, WebKitURISchemeRequest* request) {
-  // Held by the queue until answered; a poll never answered lets go of its request all the same.
-  std::shared_ptr<WebKitURISchemeRequest> held(
-      WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-      [](WebKitURISchemeRequest* held_request) { g_object_unref(held_request); });
+  // Held by the queue until answered.
+  auto held = hold(request);
   files.offers.poll([held](std::optional<std::string> event) {
     if (event) {
       finish_scheme_request(held.get(), kOk, headers_with("application/json"), std::move(*event));
@@ -106,8 +110,7 @@ constexpr guint kJobPollHoldMs = 150;
 
 void answer_held_job_poll(NativeFiles& files, std::list<HeldJobPoll>::iterator held) {
   if (held->timer != 0) g_source_remove(held->timer);
-  answer_work(files.work, held->request, held->route);
-  g_object_unref(held->request);
+  answer_work(files.work, held->request.get(), held->route);
   files.held_job_polls.erase(held);
 }
 
@@ -138,8 +141,7 @@ void answer_job_poll(NativeFiles& files, WebKitURISchemeRequest* request,
     answer_work(files.work, request, route);
     return;
   }
-  HeldJobPoll& held = files.held_job_polls.emplace_back(
-      HeldJobPoll{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), route, &files});
+  HeldJobPoll& held = files.held_job_polls.emplace_back(HeldJobPoll{hold(request), route, &files});
   held.timer = g_timeout_add(kJobPollHoldMs, on_job_poll_due, &held);
 }
 

@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,7 @@ struct NativeFiles;
 // The page's poll of a running job, answered when the job ends or after a while, whichever comes
 // first.
 struct HeldJobPoll {
-  // A reference of its own, let go of once answered.
-  WebKitURISchemeRequest* request;
+  std::shared_ptr<WebKitURISchemeRequest> request;
   NativeRoute route;
   NativeFiles* files;
   // The source that answers it after the while; 0 once that source has run.
