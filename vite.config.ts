@@ -1,7 +1,7 @@
 import { resolve } from "node:path";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import type { Plugin } from "vite";
+import { createServer, type Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 
 const uiRoot = resolve(import.meta.dirname, "ui");
@@ -16,6 +16,37 @@ function policyLeftToTheBuild(): Plugin {
     apply: "serve",
     transformIndexHtml: (html) =>
       html.replace(/<meta\s+http-equiv="Content-Security-Policy"[^>]*>\s*/, ""),
+  };
+}
+
+/**
+ * The built entry page carries the workspace's first frame, rendered here from the page's own
+ * components, so that it is painted before the script has run. The privacy page is static already.
+ */
+function firstFrameInEntryPage(): Plugin {
+  const emptyRoot = '<div id="root"></div>';
+  return {
+    name: "first-frame-in-entry-page",
+    apply: "build",
+    async transformIndexHtml(html, context) {
+      if (!context.path.endsWith("/index.html")) return html;
+      if (!html.includes(emptyRoot)) throw new Error(`the entry page has no ${emptyRoot}`);
+      const renderer = await createServer({
+        configFile: false,
+        root: uiRoot,
+        logLevel: "error",
+        appType: "custom",
+        server: { middlewareMode: true, ws: false },
+      });
+      try {
+        const { renderFirstFrame } = (await renderer.ssrLoadModule("/firstFrame.tsx")) as {
+          renderFirstFrame: () => string;
+        };
+        return html.replace(emptyRoot, `<div id="root">${renderFirstFrame()}</div>`);
+      } finally {
+        await renderer.close();
+      }
+    },
   };
 }
 
@@ -39,7 +70,7 @@ const woff2Only = {
 export default defineConfig({
   root: uiRoot,
   base: "/",
-  plugins: [react(), tailwindcss(), policyLeftToTheBuild()],
+  plugins: [react(), tailwindcss(), policyLeftToTheBuild(), firstFrameInEntryPage()],
   // Vite runs these after inlining @imports and before it bundles the files that url() names.
   css: { postcss: { plugins: [woff2Only] } },
   build: {

@@ -1,13 +1,18 @@
 import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
+import { createRoot, hydrateRoot } from "react-dom/client";
 import { Workspace } from "./workspace/Workspace";
 import { followWindowActivity } from "./presentation/frame/windowActivity";
 import "./styles.css";
 
 followWindowActivity();
 
-createRoot(document.getElementById("root")!).render(
+const workspace = (
   <StrictMode>
     <Workspace />
-  </StrictMode>,
+  </StrictMode>
 );
+// The built entry page comes with the first frame drawn (firstFrame.tsx); the development
+// server's has none.
+const root = document.getElementById("root")!;
+if (root.hasChildNodes()) hydrateRoot(root, workspace);
+else createRoot(root).render(workspace);

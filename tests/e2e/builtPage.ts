@@ -5,7 +5,7 @@ import { serveBuiltPage } from "./staticServer";
 
 /**
  * One served build and one browser for a test file; `open` gives a fresh page at a width,
- * closed again after each test. Pages share the profile, so local storage persists between them.
+ * closed again after each test, with the workspace loaded. Pages share the profile, so local storage persists between them.
  * `prepare` runs on the new page before it loads, to watch it from its first request.
  */
 export function useBuiltPage() {
@@ -25,14 +25,25 @@ export function useBuiltPage() {
     await server?.close();
   });
 
+  /** A blank page, in front and at a width, closed again after the test. */
+  async function blank(width: number, height: number): Promise<Page> {
+    const page = await browser.context.newPage();
+    pages.push(page);
+    // A page behind another tab gets almost no animation frames.
+    await page.bringToFront();
+    await page.setViewportSize({ width, height });
+    return page;
+  }
+
   return {
+    blank,
+    /** The address of the served entry page. */
+    get address() {
+      return server.origin + "/";
+    },
     async open(width = 1280, height = 900, prepare?: (page: Page) => Promise<void>): Promise<Page> {
-      const page = await browser.context.newPage();
-      pages.push(page);
+      const page = await blank(width, height);
       await prepare?.(page);
-      // A page behind another tab gets almost no animation frames.
-      await page.bringToFront();
-      await page.setViewportSize({ width, height });
       await page.goto(server.origin + "/");
       await page.evaluate(() => document.fonts.ready);
       await settledModuleArea(page);

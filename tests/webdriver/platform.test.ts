@@ -56,6 +56,7 @@ test("script, styles, fonts and cryptography all come from the application origi
   });
   expect(page.scripts).toEqual([
     expect.stringMatching(/^hcipher:\/\/app\/assets\/index-[\w-]+\.js$/),
+    "hcipher://app/page-start.js",
   ]);
   expect(page.sheets).toEqual([
     expect.stringMatching(/^hcipher:\/\/app\/assets\/index-[\w-]+\.css$/),

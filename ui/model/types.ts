@@ -26,6 +26,13 @@ export interface LogEntry {
   readonly message: string;
 }
 
+/**
+ * The id of the log's start-up entry, stamped with the moment the page started. The entry page's
+ * first frame is built before any page exists; page-start.js stamps that entry before the frame
+ * is painted, as the script then does.
+ */
+export const pageStartEntryId = "page-start";
+
 export type AddLog = (type: LogType, message: string) => void;
 
 export interface Toast {

@@ -13,7 +13,8 @@ export function ModuleArea(props: { viewKey: string; centred: boolean; children:
       data-testid="module-area"
       className="flex flex-1 flex-col overflow-y-auto border-r border-white/5 bg-slate-950/20 p-6"
     >
-      <AnimatePresence mode="wait">
+      {/* The first view is in the entry page's first frame already: only a switch fades. */}
+      <AnimatePresence mode="wait" initial={false}>
         <motion.div
           key={props.viewKey}
           initial={{ opacity: 0, y: 5 }}

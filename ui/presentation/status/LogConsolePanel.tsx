@@ -1,5 +1,5 @@
 import { History } from "lucide-react";
-import type { LogEntry, LogType } from "../../model/types";
+import { pageStartEntryId, type LogEntry, type LogType } from "../../model/types";
 import type { Catalogue } from "../catalogue";
 import { PanelTitle } from "./PanelTitle";
 
@@ -54,7 +54,10 @@ export function LogConsolePanel(props: {
                 className="border-b border-white/5 pb-2 text-[11px] leading-relaxed last:border-b-0"
               >
                 <div className="mb-1 flex items-center justify-between font-mono text-[9px] text-slate-500">
-                  <span>[{entry.timestamp}]</span>
+                  {/* One text node, which page-start.js may set before the page's script runs. */}
+                  <span data-page-start={entry.id === pageStartEntryId || undefined}>
+                    {`[${entry.timestamp}]`}
+                  </span>
                   <span
                     className={`rounded-sm border px-1.5 py-0.5 text-[8px] font-bold ${look.chip}`}
                   >

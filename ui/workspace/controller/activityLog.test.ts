@@ -7,7 +7,7 @@ import {
   startupLog,
   withEntry,
 } from "./activityLog";
-import type { LogEntry } from "../../model/types";
+import { pageStartEntryId, type LogEntry } from "../../model/types";
 
 const entry = (message: string): LogEntry => ({
   id: message,
@@ -23,12 +23,17 @@ describe("activity log", () => {
     expect(logs).toHaveLength(logCapacity);
     expect(logs[0]!.message).toBe("entry 50");
     expect(logs.at(-1)!.message).toBe("entry 1");
-    expect(logs.some((e) => e.id === "1")).toBe(false);
+    expect(logs.some((e) => e.id === pageStartEntryId)).toBe(false);
   });
 
-  it("starts with the engine's entry and is left with one entry in the clearing language", () => {
-    expect(startupLog()).toMatchObject([
-      { id: "1", type: "info", message: "Harbor Cipher cryptographic engine initialized locally." },
+  it("starts with the engine's entry, stamped with the page's start, and is left with one entry in the clearing language", () => {
+    expect(startupLog()).toEqual([
+      {
+        id: pageStartEntryId,
+        timestamp: new Date(performance.timeOrigin).toLocaleTimeString(),
+        type: "info",
+        message: "Harbor Cipher cryptographic engine initialized locally.",
+      },
     ]);
     expect(clearedLog("en")).toMatchObject([
       { id: "1", type: "info", message: "Activity log cleared locally." },

@@ -1,4 +1,4 @@
-import type { LogEntry, LogType } from "../../model/types";
+import { pageStartEntryId, type LogEntry, type LogType } from "../../model/types";
 import { catalogues, fixedTexts, type LanguageCode } from "../../presentation/catalogue";
 
 export const logCapacity = 50;
@@ -22,11 +22,15 @@ export function withEntry(logs: readonly LogEntry[], entry: LogEntry): LogEntry[
   return [entry, ...logs].slice(0, logCapacity);
 }
 
-/** The log at start: the start-up entry, under any notices that the start itself brings. */
-export function startupLog(notices: readonly string[] = []): LogEntry[] {
+/** The log at start: the start-up entry alone. */
+export function startupLog(): LogEntry[] {
   return [
-    ...notices.map((message) => newLogEntry("info", message)),
-    { id: "1", timestamp: localTimeOfDay(), type: "info", message: fixedTexts.logStartup },
+    {
+      id: pageStartEntryId,
+      timestamp: localTimeOfDay(new Date(performance.timeOrigin)),
+      type: "info",
+      message: fixedTexts.logStartup,
+    },
   ];
 }
 

@@ -3,9 +3,8 @@ import { clearedLog, newLogEntry, startupLog, withEntry } from "./activityLog";
 import type { AddLog, LogEntry } from "../../model/types";
 import type { LanguageCode } from "../../presentation/catalogue";
 
-/** `notices`: entries that the start itself brings, read at the first render only. */
-export function useActivityLog(notices: readonly string[]) {
-  const [logs, setLogs] = useState<LogEntry[]>(() => startupLog(notices));
+export function useActivityLog() {
+  const [logs, setLogs] = useState<LogEntry[]>(startupLog);
 
   // The entry is made at the call, so its stamp is the moment the event happened.
   const addLog: AddLog = useCallback((type, message) => {

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 
 /** Added by the shell to the address it loads after the web content process ended unexpectedly. */
 export const restartMarker = "restarted";
@@ -15,24 +15,27 @@ export function withoutRestartMarker(href: string): string {
 }
 
 /**
- * Whether this page replaces one that the system ended, read once at start. The notice stays
- * until dismissed; the marker leaves the address at once, so a later reload does not repeat it.
+ * Whether this page replaces one that the system ended, read once the page has its first frame
+ * (the one built into the entry page knows no address). `onRestart` hears it once; the notice
+ * stays until dismissed, and the marker leaves the address at once, so a later reload does not
+ * repeat it.
  */
-export function useRestartNotice() {
-  const [restarted] = useState(() => hasRestartMarker(window.location.search));
-  const [isRestartNoticeOpen, setIsRestartNoticeOpen] = useState(restarted);
+export function useRestartNotice(onRestart: () => void) {
+  const [isRestartNoticeOpen, setIsRestartNoticeOpen] = useState(false);
+  const heard = useRef(onRestart);
 
   useEffect(() => {
-    if (restarted)
-      window.history.replaceState(
-        window.history.state,
-        "",
-        withoutRestartMarker(window.location.href),
-      );
-  }, [restarted]);
+    if (!hasRestartMarker(window.location.search)) return;
+    window.history.replaceState(
+      window.history.state,
+      "",
+      withoutRestartMarker(window.location.href),
+    );
+    setIsRestartNoticeOpen(true);
+    heard.current();
+  }, []);
 
   return {
-    restarted,
     isRestartNoticeOpen,
     dismissRestartNotice: () => setIsRestartNoticeOpen(false),
   };

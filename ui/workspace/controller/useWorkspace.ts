@@ -24,8 +24,8 @@ export function useWorkspace() {
   const [language, setLanguage] = useState<LanguageCode>("en");
   const [isPrivacyOpen, setIsPrivacyOpen] = useState(false);
   const status = useOperationStatus();
-  const restart = useRestartNotice();
-  const log = useActivityLog(restart.restarted ? [fixedTexts.logRestarted] : []);
+  const log = useActivityLog();
+  const restart = useRestartNotice(() => log.addLog("info", fixedTexts.logRestarted));
   const { toast, showToast } = useToast();
   const t = catalogues[language];
 

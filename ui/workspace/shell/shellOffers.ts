@@ -4,9 +4,14 @@
 import type { FileSource } from "../../model/types";
 import { address, isFileTab, readAnswer, type FileTabId, type ShellOffer } from "./protocol";
 
-/** Whether the page is the window's: served from the shell's own origin, not by a web server. */
-export function servedByShell(page: Location = location): boolean {
-  return page.protocol === "hcipher:";
+/**
+ * Whether the page is the window's: served from the shell's own origin, not by a web server. The
+ * entry page's first frame is drawn at build time, where there is no page address at all.
+ */
+export function servedByShell(
+  page: Pick<Location, "protocol"> | undefined = globalThis.location,
+): boolean {
+  return page?.protocol === "hcipher:";
 }
 
 /**
