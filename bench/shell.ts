@@ -2,6 +2,7 @@
 // time to answer one request for each asset, and the time from starting the program until its
 // window is mapped and until the page has painted (under Xvfb, sampled by screenshots), beside the
 // same for a bare WebKitGTK page (bench/barePage.ts) started in turn on the same display.
+// BEFORE=PATH adds another build of the program (the one before a change) to every round.
 import { execFileSync } from "node:child_process";
 import { statSync } from "node:fs";
 import { resolve } from "node:path";
@@ -11,10 +12,11 @@ import {
   shellBuild,
   showsThePage,
   startVirtualDisplay,
+  type AppHome,
 } from "../tests/app/harness";
 import { bareFirstFrame, timeFirstFrame, type FirstFrame } from "./barePage";
 
-const laterRuns = 5;
+const laterRuns = 7;
 const assetBench = resolve(shellBuild, "hc-asset-bench");
 
 function median(values: number[]): number {
@@ -26,45 +28,63 @@ console.log(`binary ${appBinary}: ${statSync(appBinary).size} bytes`);
 console.log("\nanswering one request per asset (resolution, decompression, content type):");
 console.log(execFileSync(assetBench, ["200"]).toString());
 
+interface Contender {
+  label: string;
+  start: (home: AppHome) => Promise<FirstFrame>;
+  home?: AppHome;
+  runs: FirstFrame[];
+}
+
+const program = (binary: string) => (home: AppHome) =>
+  timeFirstFrame(screen, home, { binary, title: "Harbor Cipher", painted: showsThePage });
+
 // One home for each program's runs: the first starts with an empty GL shader cache and no site
 // data, as on a new machine; the later ones find them, as on a desktop that has run it before.
-// The two programs take turns, so a busy moment of the machine weighs on both alike.
+// The programs take turns, so a busy moment of the machine weighs on all alike.
 const screen = await startVirtualDisplay();
-const appHome = await createAppHome();
-const bareHome = await createAppHome();
-const app: FirstFrame[] = [];
-const bare: FirstFrame[] = [];
+const before = process.env.BEFORE;
+const contenders: Contender[] = [
+  { label: "program", start: program(appBinary), runs: [] },
+  ...(before ? [{ label: "before", start: program(before), runs: [] }] : []),
+  { label: "bare page", start: (home: AppHome) => bareFirstFrame(screen, home), runs: [] },
+];
 try {
+  for (const contender of contenders) contender.home = await createAppHome();
   for (let i = 0; i <= laterRuns; i++) {
-    app.push(
-      await timeFirstFrame(screen, appHome, {
-        binary: appBinary,
-        title: "Harbor Cipher",
-        painted: showsThePage,
-      }),
-    );
-    bare.push(await bareFirstFrame(screen, bareHome));
+    for (const contender of contenders) contender.runs.push(await contender.start(contender.home!));
   }
 } finally {
-  await appHome.remove();
-  await bareHome.remove();
+  for (const contender of contenders) await contender.home?.remove();
   await screen.stop();
 }
 
 const ms = (value: number) => `${value.toFixed(0)} ms`;
 const later = (values: number[]) =>
   `median ${ms(median(values.slice(1)))} of ${values.slice(1).map(ms).join(", ")}`;
-const mapped = (runs: FirstFrame[]) => runs.map((run) => run.mappedMs);
-const painted = (runs: FirstFrame[]) => runs.map((run) => run.paintedMs);
 const ratio = (a: number, b: number) => `${(a / b).toFixed(2)}x`;
+const bare = contenders.at(-1)!;
+const column = Math.max(...contenders.map((contender) => contender.label.length)) + 2;
 
-console.log("start until the window is mapped:");
-console.log(`  program    first run ${ms(mapped(app)[0]!)}; later runs ${later(mapped(app))}`);
-console.log(`  bare page  first run ${ms(mapped(bare)[0]!)}; later runs ${later(mapped(bare))}`);
-console.log("start until the page has painted (screenshots take about 100 ms each):");
-console.log(`  program    first run ${ms(painted(app)[0]!)}; later runs ${later(painted(app))}`);
-console.log(`  bare page  first run ${ms(painted(bare)[0]!)}; later runs ${later(painted(bare))}`);
-console.log(
-  `  program / bare page: first run ${ratio(painted(app)[0]!, painted(bare)[0]!)}; ` +
-    `later runs ${ratio(median(painted(app).slice(1)), median(painted(bare).slice(1)))} (medians)`,
-);
+for (const [title, phase] of [
+  ["start until the window is mapped:", (run: FirstFrame) => run.mappedMs],
+  [
+    "start until the page has painted (screenshots take about 100 ms each):",
+    (run: FirstFrame) => run.paintedMs,
+  ],
+] as const) {
+  console.log(title);
+  for (const contender of contenders) {
+    const values = contender.runs.map(phase);
+    console.log(
+      `  ${contender.label.padEnd(column)}first run ${ms(values[0]!)}; later runs ${later(values)}`,
+    );
+  }
+}
+for (const contender of contenders.slice(0, -1)) {
+  const painted = contender.runs.map((run) => run.paintedMs);
+  const barePainted = bare.runs.map((run) => run.paintedMs);
+  console.log(
+    `  ${contender.label} / bare page: first run ${ratio(painted[0]!, barePainted[0]!)}; ` +
+      `later runs ${ratio(median(painted.slice(1)), median(barePainted.slice(1)))} (medians)`,
+  );
+}
