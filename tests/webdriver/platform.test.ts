@@ -36,6 +36,8 @@ test("script, styles, fonts and cryptography all come from the application origi
         fontSources,
         fonts: [...new Set([...document.fonts].filter((face) => face.status === "loaded").map((face) => face.family.replaceAll('"', "")))],
         background: getComputedStyle(document.body).backgroundColor,
+        // Drawn without compositing here, where WebKit draws no backdrop filter.
+        panelBackdrop: getComputedStyle(document.querySelector("main")).backdropFilter,
         mounted: document.querySelector("[data-testid=module-area]") !== null,
       });
     });
@@ -52,6 +54,7 @@ test("script, styles, fonts and cryptography all come from the application origi
     secure: true,
     tagLength: 16,
     background: "rgb(9, 11, 20)",
+    panelBackdrop: "none",
     mounted: true,
   });
   expect(page.scripts).toEqual([

@@ -141,12 +141,13 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   webkit_settings_set_enable_developer_extras(web_settings, settings.developer_tools);
   // Compositing through a software rasterizer makes the first frame several times slower than
   // drawing the page without it. The window is not yet realized, so its own drawing follows too.
-  webkit_settings_set_hardware_acceleration_policy(web_settings,
-                                                   prepare_rendering(gdk_display_get_default()));
+  const WebKitHardwareAccelerationPolicy rendering = prepare_rendering(gdk_display_get_default());
+  webkit_settings_set_hardware_acceleration_policy(web_settings, rendering);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "network-session", session, "settings", web_settings,
       "is-controlled-by-automation", allow_automation(webkit_web_context_get_default()), nullptr));
   g_object_unref(web_settings);
+  fit_page_to_rendering(view, rendering);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    const_cast<MainWindowSettings*>(&context.main_window));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);

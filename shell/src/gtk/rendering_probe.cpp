@@ -36,4 +36,18 @@ WebKitHardwareAccelerationPolicy prepare_rendering(GdkDisplay* display) {
   return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
 }
 
+void fit_page_to_rendering(WebKitWebView* view, WebKitHardwareAccelerationPolicy policy) {
+  if (policy != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) return;
+  // Without compositing an element with a backdrop filter shows nothing of it, yet still makes
+  // every repaint under it dearer. Typing while the page's decorations run repaints the bounds of
+  // the text and of the decorations on each frame, and the page's panels made that several times
+  // dearer. A user style sheet: the page's policy governs only the page's own styles.
+  WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+      "* { -webkit-backdrop-filter: none !important; backdrop-filter: none !important; }",
+      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view),
+                                              sheet);
+  webkit_user_style_sheet_unref(sheet);
+}
+
 }  // namespace hc

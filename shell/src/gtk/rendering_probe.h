@@ -17,4 +17,8 @@ std::string gl_renderer(GdkDisplay* display);
 // a renderer.
 WebKitHardwareAccelerationPolicy prepare_rendering(GdkDisplay* display);
 
+// Fits the page in `view` to how it is drawn: a web view that never composites draws no backdrop
+// filter, so the page's are left out there, where they would only make repaints dearer.
+void fit_page_to_rendering(WebKitWebView* view, WebKitHardwareAccelerationPolicy policy);
+
 }  // namespace hc
