@@ -1,7 +1,8 @@
 // What the real program costs while nothing happens: the processor time of all its processes (the
 // window, its web content and network processes) over 10 s once the page has settled, as a share
 // of one core, with the window in front and focused (just shown, and once the page has gone idle
-// with no input for its idle time), behind another window, and minimized.
+// with no input for its idle time), behind another window (5-10 s and 10-15 s after it took the
+// focus), and minimized.
 //
 // Run with `npx tsx bench/idleWindow.ts [other build/shell folder ...]` after `make build`; each
 // further folder (another checkout's build, an older commit's say) is measured in the same run,
@@ -41,12 +42,12 @@ async function processorTicks(home: string): Promise<number> {
   return total;
 }
 
-/** The share of one core the home's processes took over the measuring time. */
-async function idleShare(home: AppHome, settle = settleMs): Promise<number> {
+/** The share of one core the home's processes took over `measure` ms after `settle` ms. */
+async function idleShare(home: AppHome, settle = settleMs, measure = measureMs): Promise<number> {
   await new Promise((done) => setTimeout(done, settle));
   const before = await processorTicks(home.home);
   const started = performance.now();
-  await new Promise((done) => setTimeout(done, measureMs));
+  await new Promise((done) => setTimeout(done, measure));
   const ticks = (await processorTicks(home.home)) - before;
   return ticks / ticksPerSecond / ((performance.now() - started) / 1000);
 }
@@ -75,11 +76,15 @@ async function measureBuild(screen: VirtualDisplay, build: string) {
       display: screen.display,
     });
     await screen.waitForWindow(bareTitle, 30_000);
-    const behind = await idleShare(home);
+    // WebKit makes up pointer moves as the other window takes the focus, which show the page's
+    // overlay scrollbar; it fades out again some seconds later. Two halves tell that from a
+    // lasting cost.
+    const behind = await idleShare(home, settleMs, measureMs / 2);
+    const behindLater = await idleShare(home, 0, measureMs / 2);
 
     await run("xdotool", ["windowminimize", "--sync", id], { env: { DISPLAY: screen.display } });
     const minimized = await idleShare(home);
-    return { front, frontIdle, behind, minimized };
+    return { front, frontIdle, behind, behindLater, minimized };
   } finally {
     await cover?.stop();
     await app.stop();
@@ -93,13 +98,16 @@ const percent = (share: number) => `${(share * 100).toFixed(1)} %`.padStart(8);
 const screen = await startVirtualDisplay();
 try {
   console.log(
-    `Idle processor time of one core over ${measureMs / 1000} s (targets: in front once idle 5 %, behind 1 %)`,
+    `Idle processor time of one core over ${measureMs / 1000} s, behind another window over 5-10 s` +
+      " and 10-15 s after it took the focus (targets: in front once idle 5 %, behind 1 %)",
   );
-  console.log("build                                 in front  front idle   behind  minimized");
+  console.log(
+    "build                                 in front  front idle   behind  behind later  minimized",
+  );
   for (const build of builds) {
     const figures = await measureBuild(screen, build);
     console.log(
-      `${build.padEnd(36).slice(-36)} ${percent(figures.front)}    ${percent(figures.frontIdle)} ${percent(figures.behind)} ${percent(figures.minimized)}`,
+      `${build.padEnd(36).slice(-36)} ${percent(figures.front)}    ${percent(figures.frontIdle)} ${percent(figures.behind)}      ${percent(figures.behindLater)} ${percent(figures.minimized)}`,
     );
   }
 } finally {
