@@ -40,7 +40,8 @@ const program = (binary: string) => (home: AppHome) =>
 
 // One home for each program's runs: the first starts with an empty GL shader cache and no site
 // data, as on a new machine; the later ones find them, as on a desktop that has run it before.
-// The programs take turns, so a busy moment of the machine weighs on all alike.
+// The programs take turns, each round started by the next one, so that neither a busy moment of
+// the machine nor the one before in a round (ending, writing its data) weighs on one more.
 const screen = await startVirtualDisplay();
 const before = process.env.BEFORE;
 const contenders: Contender[] = [
@@ -51,7 +52,11 @@ const contenders: Contender[] = [
 try {
   for (const contender of contenders) contender.home = await createAppHome();
   for (let i = 0; i <= laterRuns; i++) {
-    for (const contender of contenders) contender.runs.push(await contender.start(contender.home!));
+    const round = [
+      ...contenders.slice(i % contenders.length),
+      ...contenders.slice(0, i % contenders.length),
+    ];
+    for (const contender of round) contender.runs.push(await contender.start(contender.home!));
   }
 } finally {
   for (const contender of contenders) await contender.home?.remove();
