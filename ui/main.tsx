@@ -1,13 +1,18 @@
+import { StrictMode } from "react";
+import { createRoot, hydrateRoot } from "react-dom/client";
+import { Workspace } from "./workspace/Workspace";
 import { followWindowActivity } from "./presentation/frame/windowActivity";
 import "./styles.css";
 
 followWindowActivity();
 
-// The workspace's script is fetched once the entry page's first frame has been painted, so that
-// compiling it does not hold that frame back; a hidden page paints no frames and fetches it at once.
-const mount = () =>
-  void import("./mountWorkspace").then(({ mountWorkspace }) =>
-    mountWorkspace(document.getElementById("root")!),
-  );
-if (document.hidden) mount();
-else requestAnimationFrame(() => setTimeout(mount));
+const workspace = (
+  <StrictMode>
+    <Workspace />
+  </StrictMode>
+);
+// The built entry page comes with the first frame drawn (firstFrame.tsx); the development
+// server's has none.
+const root = document.getElementById("root")!;
+if (root.hasChildNodes()) hydrateRoot(root, workspace);
+else createRoot(root).render(workspace);
