@@ -19,6 +19,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { launchBrowser } from "../tests/e2e/browser";
+import { settledModuleArea } from "../tests/e2e/builtPage";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
 import { watchStalls } from "./lib/pageStalls";
 
@@ -228,6 +229,7 @@ async function main(): Promise<void> {
       // A fresh page per size, so one size's results do not weigh on the next.
       const page = await browser.context.newPage();
       await page.goto(server.origin + "/");
+      await settledModuleArea(page);
       const encrypted = await runModule(page, encryptModule, inputPath, `${inputPath}.hcipher`);
       report("encrypt", sizeMiB, encrypted);
       const containerBytes = (await stat(encrypted.savedPath)).size;

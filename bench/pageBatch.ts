@@ -13,6 +13,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Download } from "playwright-core";
 import { launchBrowser } from "../tests/e2e/browser";
+import { settledModuleArea } from "../tests/e2e/builtPage";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
 import { watchStalls } from "./lib/pageStalls";
 
@@ -33,6 +34,7 @@ async function main(): Promise<void> {
       // A fresh page per batch, so one batch's results do not weigh on the next.
       const page = await browser.context.newPage();
       await page.goto(server.origin + "/");
+      await settledModuleArea(page);
       await page.getByRole("button", { name: "ENCRYPT FILE" }).click();
       const [chooser] = await Promise.all([
         page.waitForEvent("filechooser"),

@@ -13,6 +13,7 @@
 // and the time from the press to the success status.
 import type { Page } from "playwright-core";
 import { launchBrowser } from "../tests/e2e/browser";
+import { settledModuleArea } from "../tests/e2e/builtPage";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
 
 const MiB = 1024 * 1024;
@@ -150,6 +151,7 @@ async function main() {
       if (onPageThread)
         await page.addInitScript(() => Reflect.deleteProperty(globalThis, "Worker"));
       await page.goto(server.origin + "/");
+      await settledModuleArea(page);
       await page.evaluate((bytes) => {
         // Mostly ASCII, with two-byte letters and a four-byte symbol; made in the page, so it
         // does not cross the wire.

@@ -3,6 +3,7 @@
 import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
 import { launchBrowser } from "../tests/e2e/browser";
+import { settledModuleArea } from "../tests/e2e/builtPage";
 import { serveBuiltPage } from "../tests/e2e/staticServer";
 import { tabIds } from "../ui/model/types";
 import { catalogues, languageCodes } from "../ui/presentation/catalogue";
@@ -20,6 +21,7 @@ async function main() {
       await page.setViewportSize({ width, height: 900 });
       for (const language of languageCodes) {
         await page.goto(server.origin + "/");
+        await settledModuleArea(page);
         const caption = catalogues[language].languageCaption;
         await page.getByRole("button", { name: caption, exact: true }).click();
         const entries = page.getByRole("navigation").getByRole("button");

@@ -74,12 +74,17 @@ export async function openModule(page: Page, index: number): Promise<void> {
   await settledModuleArea(page);
 }
 
-/** Waits until the module area holds one view, fully entered. */
+/**
+ * Waits until the module area holds one view, fully entered, and the page's script has taken it
+ * over: the entry page's first frame shows the same view before, and React marks each node it
+ * has taken over.
+ */
 export async function settledModuleArea(page: Page): Promise<void> {
   await page.waitForFunction(() => {
     const views = document.querySelector('[data-testid="module-area"]')?.children ?? [];
     return (
       views.length === 1 &&
+      Object.keys(views[0]!).some((key) => key.startsWith("__reactFiber")) &&
       getComputedStyle(views[0]!).opacity === "1" &&
       getComputedStyle(views[0]!).transform === "none"
     );

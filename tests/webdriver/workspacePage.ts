@@ -1,4 +1,4 @@
-import { By, until, type WebDriver, type WebElement } from "selenium-webdriver";
+import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { waitFor, type VirtualDisplay } from "../app/harness";
 
 // The workspace as a user works it: WebDriver finds buttons by their captions and fields by their
@@ -19,7 +19,15 @@ export class WorkspaceWindow {
   /** Waits until the window shows the workspace and the page is drawing frames. */
   static async open(driver: WebDriver, screen: VirtualDisplay): Promise<WorkspaceWindow> {
     const windowId = await screen.waitForWindow("Harbor Cipher");
-    await driver.wait(until.elementLocated(By.css("[data-testid=module-area]")), 30_000);
+    // The entry page's first frame shows the workspace before the page's script has taken it
+    // over; React marks each node it has taken over.
+    await driver.wait(
+      () =>
+        driver.executeScript(
+          "const view = document.querySelector('[data-testid=module-area] > *'); return view !== null && Object.keys(view).some((key) => key.startsWith('__reactFiber'))",
+        ),
+      30_000,
+    );
     // The first frame can take seconds with a software renderer and a cold shader cache; the
     // module switches animate, so nothing is driven before frames come.
     await driver.manage().setTimeouts({ script: 60_000 });
