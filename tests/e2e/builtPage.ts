@@ -5,8 +5,9 @@ import { serveBuiltPage } from "./staticServer";
 
 /**
  * One served build and one browser for a test file; `open` gives a fresh page at a width,
- * closed again after each test, with the workspace loaded. Pages share the profile, so local storage persists between them.
- * `prepare` runs on the new page before it loads, to watch it from its first request.
+ * closed again after each test, with the workspace loaded. Pages share the profile, so local
+ * storage persists between them. `prepare` runs on the new page before it loads, to watch it from
+ * its first request.
  */
 export function useBuiltPage() {
   let server: Awaited<ReturnType<typeof serveBuiltPage>>;

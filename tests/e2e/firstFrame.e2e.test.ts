@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { useBuiltPage } from "./builtPage";
+import { settledModuleArea, useBuiltPage } from "./builtPage";
 
 const built = useBuiltPage();
 
@@ -36,10 +36,7 @@ it("shows the workspace before its script has run, and the script takes it over 
   });
 
   release();
-  // React marks each node it has taken over.
-  await page.waitForFunction(() =>
-    Object.keys(document.querySelector("h1")!).some((key) => key.startsWith("__reactFiber")),
-  );
+  await settledModuleArea(page);
   expect(await shown()).toEqual(first);
   expect(
     await page.evaluate(
