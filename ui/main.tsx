@@ -2,9 +2,12 @@ import { StrictMode } from "react";
 import { createRoot, hydrateRoot } from "react-dom/client";
 import { Workspace } from "./workspace/Workspace";
 import { followWindowActivity } from "./presentation/frame/windowActivity";
+import { keepInputInOrder } from "./workspace/shell/inputOrder";
+import { servedByShell } from "./workspace/shell/shellOffers";
 import "./styles.css";
 
 followWindowActivity();
+if (servedByShell()) keepInputInOrder();
 
 const workspace = (
   <StrictMode>

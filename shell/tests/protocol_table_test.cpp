@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input_order.h"
 #include "core/native/native_route.h"
 #include "core/native/native_status.h"
 
@@ -97,6 +98,19 @@ TEST(ProtocolTable, TheStatusesAreTheDocumentsStatuses) {
   std::ranges::sort(shell);
   std::ranges::sort(documented);
   EXPECT_EQ(shell, documented);
+}
+
+// The call at each press names the function the document names, and passes its three numbers.
+TEST(ProtocolTable, ThePressCallIsTheDocumentsCall) {
+  std::string documented;
+  for (const auto& cells : document_rows("## Calls into the page")) {
+    if (!cells.empty() && cells[0].find("inputPress") != std::string::npos) documented = cells[0];
+  }
+  ASSERT_FALSE(documented.empty()) << "no inputPress call in docs/window.md";
+  const std::string call = InputOrder().press_call(1, 2);
+  EXPECT_EQ(call.substr(0, call.find('(')), documented.substr(0, documented.find('(')));
+  EXPECT_EQ(documented.substr(documented.find('(')), "(keys, x, y)");
+  EXPECT_EQ(call.substr(call.find('(')), "(0, 1.0, 2.0)");
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ describe("file modules in the window", () => {
   });
   it("answer the shell's question before a close while a result was never saved, and save each as its button would", async () => {
     const { user } = renderWorkspace();
-    const question = () => window.harborShell!.closeQuestion();
+    const question = () => window.harborShell!.closeQuestion!();
     expect(question()).toBeNull();
     shell.chosen = [{ handle, name: "a.txt", size: 3, type: "text/plain" }];
     await choose(user, "ENCRYPT FILE", reported("a.txt", 3));
@@ -344,7 +344,7 @@ describe("file modules in the window", () => {
       cancel: "Cancelar",
     });
 
-    await window.harborShell!.saveUnsaved();
+    await window.harborShell!.saveUnsaved!();
     const [sealed, opened] = jobs();
     expect(bodies(`/native/job/${sealed}/save`)).toEqual([{ name: "a.txt.hcipher" }]);
     expect(bodies(`/native/job/${opened}/save`)).toEqual([{ name: "report.pdf" }]);
@@ -461,7 +461,7 @@ describe("several files in the window", () => {
     expect(screen.queryByRole("button", { name: "DOWNLOAD ALL" })).not.toBeNull();
     await user.click(screen.getByRole("button", { name: "ES" }));
     expect(screen.queryByRole("button", { name: "DESCARGAR TODO" })).not.toBeNull();
-    expect(window.harborShell!.closeQuestion()).toMatchObject({
+    expect(window.harborShell!.closeQuestion!()).toMatchObject({
       title: "¿Guardar los archivos antes de cerrar?",
       detail:
         "3 archivos cifrados o descifrados aún no se han guardado. Si cierras sin guardarlos, se perderán.",
@@ -475,7 +475,7 @@ describe("several files in the window", () => {
     );
     await user.click(rowSaves[1]!);
     await settle(() => shell.sent("/native/job/").some(({ address }) => address.endsWith("/save")));
-    expect(window.harborShell!.closeQuestion()).toMatchObject({
+    expect(window.harborShell!.closeQuestion!()).toMatchObject({
       detail: expect.stringMatching(/^2 encrypted or decrypted files/),
     });
     await user.click(screen.getByRole("button", { name: "DOWNLOAD ALL" }));
@@ -489,7 +489,7 @@ describe("several files in the window", () => {
       [{ name: "b.txt.hcipher" }, { name: "b.txt.hcipher" }],
       [{ name: "c.txt.hcipher" }],
     ]);
-    expect(window.harborShell!.closeQuestion()).toBeNull();
+    expect(window.harborShell!.closeQuestion!()).toBeNull();
   });
 
   it("start every job at once but ask after only as many as the shell runs, in order", async () => {

@@ -133,8 +133,8 @@ gboolean on_close_request(GtkWindow*, gpointer data) {
   if (!guard.asking) {
     guard.asking = true;
     webkit_web_view_evaluate_javascript(guard.files->view,
-                                        "window.harborShell?.closeQuestion() ?? null", -1, nullptr,
-                                        nullptr, guard.gone, on_question, &guard);
+                                        "window.harborShell?.closeQuestion?.() ?? null", -1,
+                                        nullptr, nullptr, guard.gone, on_question, &guard);
   }
   return TRUE;
 }

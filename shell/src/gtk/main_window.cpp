@@ -10,6 +10,7 @@
 #include "gtk/context_menu.h"
 #include "gtk/file_chooser.h"
 #include "gtk/file_drops.h"
+#include "gtk/input_order.h"
 #include "gtk/page_accessibility.h"
 #include "gtk/rendering_probe.h"
 #include "gtk/window_icon_texture.h"
@@ -154,6 +155,7 @@ WebKitWebView* create_web_view(const ApplicationContext& context, WebKitNetworkS
   offer_editing_menu_only(view);
   use_system_file_chooser(view, files);
   accept_file_drops(view, files);
+  keep_input_in_order(view);
   expose_page_accessibility(view);
   files.view = view;
   hand_view_to_automation(view);

@@ -4,7 +4,7 @@
 import { useEffect, useRef } from "react";
 import type { Catalogue, TextKey } from "../../presentation/catalogue";
 import { windowIsActive } from "../../presentation/frame/windowActivity";
-import { shellCallsProperty } from "./protocol";
+import { answerShellCalls } from "./protocol";
 import { ShellResult, tellDesktop, type LongJobEnd } from "./shellFiles";
 
 /** A result a module shows (any kind, or none), with the name its save button uses. */
@@ -27,7 +27,7 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
         (result): result is ShownResult & { file: ShellResult } =>
           result.file instanceof ShellResult && !result.file.savedOnce,
       );
-    window[shellCallsProperty] = {
+    return answerShellCalls({
       closeQuestion: () => {
         const count = unsaved().length;
         if (count === 0) return null;
@@ -43,10 +43,7 @@ export function useCloseQuestion(t: Catalogue, shown: readonly ShownResult[], sa
       saveUnsaved: async () => {
         for (const { file, name } of unsaved()) await latest.current.save(file, name);
       },
-    };
-    return () => {
-      delete window[shellCallsProperty];
-    };
+    });
   }, []);
 }
 

@@ -253,7 +253,7 @@ describe("the offers", () => {
 describe("the calls into the page", () => {
   it("are the functions the document names, on the property it names", () => {
     const calls = documentedTable("Calls into the page").map((row) =>
-      /window\.(\w+)\??\.(\w+)\(/.exec(code(row.call))?.slice(1),
+      /window\.(\w+)\??\.(\w+)(?:\?\.)?\(/.exec(code(row.call))?.slice(1),
     );
     expect(calls).not.toEqual([]);
     expect(calls.map((call) => call?.[0])).toEqual(calls.map(() => shellCallsProperty));

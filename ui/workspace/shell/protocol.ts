@@ -283,6 +283,8 @@ interface ShellCalls {
   closeQuestion(): CloseQuestion | null;
   /** Saves every result never saved, as its panel's button does. */
   saveUnsaved(): Promise<void>;
+  /** A press at (x, y), made after the shell had handed the page `keys` key presses. */
+  inputPress(keys: number, x: number, y: number): void;
 }
 
 /** The property of `window` that holds the calls while the page can answer them. */
@@ -290,14 +292,27 @@ export const shellCallsProperty = "harborShell";
 
 declare global {
   interface Window {
-    [shellCallsProperty]?: ShellCalls;
+    [shellCallsProperty]?: Partial<ShellCalls>;
   }
 }
 
 const callNames: Readonly<Record<keyof ShellCalls, true>> = {
   closeQuestion: true,
   saveUnsaved: true,
+  inputPress: true,
 };
+
+/**
+ * Answers the shell's `calls` from now on, beside the calls other parts of the page answer;
+ * returns what takes them back.
+ */
+export function answerShellCalls(calls: Partial<ShellCalls>, win: Window = window): () => void {
+  const answered = (win[shellCallsProperty] ??= {});
+  Object.assign(answered, calls);
+  return () => {
+    for (const name of Object.keys(calls)) delete answered[name as keyof ShellCalls];
+  };
+}
 
 /** The name of every call the shell makes into the page. */
 export const shellCallNames = Object.keys(callNames);
