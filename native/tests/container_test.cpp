@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+
+#include "files/descriptor.h"
 #include "files/download_naming.h"
 #include "files/folder_archive.h"
 #include "harbor/cipher_profile.h"
@@ -34,6 +39,22 @@ Opened open(std::string container, std::string_view password, std::size_t piece 
   std::optional<StoredMetadata> ahead = opening.metadata_ahead();
   StoredMetadata metadata = opening.copy_to(content);
   return {std::move(metadata), std::move(content.bytes_), std::move(ahead)};
+}
+
+// How a folder's archive fails to restore, as "kind: message"; empty when it restores.
+std::string folder_failure(const std::string& archive) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hc-vector-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return "no folder to restore into";
+  std::string failure;
+  try {
+    const Descriptor folder(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    MemorySource source(archive);
+    restore_folder_archive(source, folder.get());
+  } catch (const FolderArchiveError& error) {
+    failure = testing::described(std::string(error.kind_name()), error.what());
+  }
+  std::filesystem::remove_all(pattern);
+  return failure;
 }
 
 std::string error_of(std::string container, std::string_view password) {
@@ -79,6 +100,10 @@ TEST(ContainerReader, OpensOrRefusesEverySharedVector) {
       EXPECT_EQ(holds_folder_archive(opened.metadata), vector.restored_folder.has_value());
       if (vector.restored_folder) {
         EXPECT_EQ(restored_folder_name(opened.metadata), *vector.restored_folder);
+        EXPECT_EQ(folder_failure(opened.content),
+                  vector.folder_error_kind.has_value()
+                      ? testing::described(*vector.folder_error_kind, *vector.folder_error)
+                      : "");
       }
     }
   }

@@ -108,6 +108,52 @@ TEST_F(Folders, AFileThatChangesOrIsSwappedAfterListingFailsTheFolderNamingIt) {
   }
 }
 
+// A folder on the way to a file, at any depth, swapped after listing for a link to a folder
+// outside, or for another folder of the same name: the folder fails, naming it, and nothing of
+// the outside is read.
+TEST_F(Folders, AFolderSwappedAfterListingAtAnyDepthFailsTheFolderAndReadsNothingOutside) {
+  const fs::path album = root_ / "Album";
+  const fs::path outside = root_ / "private";
+  const std::string secret = "the victim's secret";
+  for (const std::string folder : {"a", "a/b"}) {
+    for (const bool link : {true, false}) {
+      SCOPED_TRACE(folder + (link ? " swapped for a link" : " swapped for another folder"));
+      write(album / "a" / "b" / "secret.txt", "decoy", fs::perms::owner_read);
+      write(outside / "b" / "secret.txt", secret, fs::perms::owner_read);
+      write(outside / "secret.txt", secret, fs::perms::owner_read);
+      const FolderArchive listed(album, "Album");
+      fs::rename(album / folder, root_ / "listed");
+      if (link) {
+        fs::create_directory_symlink(outside, album / folder);
+      } else {
+        fs::rename(outside, album / folder);
+      }
+      for (const bool copy : {false, true}) {
+        MemorySink sink;
+        fs::create_directory(root_ / "copy");
+        try {
+          const Descriptor to(::open((root_ / "copy").c_str(), O_RDONLY | O_DIRECTORY));
+          if (copy) {
+            listed.copy_into(to.get());
+          } else {
+            listed.write_to(sink);
+          }
+          ADD_FAILURE() << "sealed";
+        } catch (const FolderArchiveError& error) {
+          EXPECT_EQ(error.kind_name(), "changed-entry");
+          EXPECT_NE(std::string(error.what()).find("Album/" + folder), std::string::npos);
+        }
+        EXPECT_EQ(sink.bytes_.find(secret), std::string::npos);
+        for (const auto& [path, content] : folder_tree(root_ / "copy")) {
+          EXPECT_EQ(content.find(secret), std::string::npos) << path;
+        }
+        fs::remove_all(root_ / "copy");
+      }
+      for (const fs::path& made : {album, outside, root_ / "listed"}) fs::remove_all(made);
+    }
+  }
+}
+
 // A folder listed through a descriptor is read through it: renamed, or another folder put under its
 // path, the archive is still of the folder listed.
 TEST_F(Folders, AFolderHeldOpenIsReadWhateverItsPathNamesLater) {

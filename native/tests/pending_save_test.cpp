@@ -352,11 +352,18 @@ TEST_F(DownloadFolder, TheSweepRemovesOnlyWhatNoLivingWriterHolds) {
   PendingFolder pending(folder);
   std::ofstream(pending.file()) << "live too";
 
-  remove_stale_pending(folder);
+  // Listed before a later save starts, removed after, as on a thread of their own: the later
+  // save stays, even in the moment between its making and its lock.
+  const std::vector<std::string> listed = pending_names(folder);
+  std::ofstream(folder / ".harbor-cipher-5.part") << "just made, not yet locked";
+  remove_stale_pending(folder, listed);
 
-  std::vector<std::string> left = {".harbor-cipher-3.part", ".harbor-cipher-4.part",
+  std::vector<std::string> left = {".harbor-cipher-3.part",
+                                   ".harbor-cipher-4.part",
+                                   ".harbor-cipher-5.part",
                                    file.hidden_path().filename().string(),
-                                   pending.file().parent_path().filename().string(), "keep.part"};
+                                   pending.file().parent_path().filename().string(),
+                                   "keep.part"};
   std::sort(left.begin(), left.end());
   EXPECT_EQ(names_in(folder), left);
   EXPECT_EQ(read(root_ / "outside.txt"), "untouched");

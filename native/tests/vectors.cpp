@@ -40,7 +40,8 @@ std::vector<ContainerVector> container_vectors() {
     vectors.push_back({item["file"], item["password"], optional_text(item, "error"),
                        optional_text(item, "kind"), optional_text(item, "fileName"),
                        optional_text(item, "mimeType"), optional_text(item, "savedName"),
-                       item.value("contentHex", ""), optional_text(item, "restoredFolder")});
+                       item.value("contentHex", ""), optional_text(item, "restoredFolder"),
+                       optional_text(item, "folderError"), optional_text(item, "folderErrorKind")});
   }
   return vectors;
 }

@@ -29,6 +29,9 @@ struct ContainerVector {
   std::string content_hex;
   // The folder a folder's archive restores as; none for a file.
   std::optional<std::string> restored_folder;
+  // The folder failure with which the folder is restored as nothing instead, and its kind.
+  std::optional<std::string> folder_error;
+  std::optional<std::string> folder_error_kind;
 };
 
 // A name as a container stores it, and the one file name it is saved under.

@@ -1,22 +1,34 @@
 // Whole folders: one container of a pax archive, restored as the folder under a free name, and a
 // hostile archive that restores nothing anywhere.
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
 import {
+  chmodSync,
   existsSync,
   mkdirSync,
   readdirSync,
   readFileSync,
+  rmSync,
   statSync,
+  symlinkSync,
   watch,
   writeFileSync,
 } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
+import { failureMessage } from "../../ui/engine/engineError";
 import { nodeOpenContainer, nodeWriteContainer } from "../vectors/nodeCipher";
 import { tarArchive, type TarEntry } from "../vectors/tarArchive";
 import { albumListing, differences, folderMetadata, makeAlbum } from "./albums";
-import { hcipher, hcipherBinary, listing, newFolder, passwordFile, startHcipher } from "./hcipher";
+import {
+  hcipher,
+  hcipherBinary,
+  listing,
+  newFolder,
+  passwordFile,
+  startHcipher,
+  unprivileged,
+} from "./hcipher";
 
 const password = "whole folders";
 const modeOf = (path: string) => statSync(path).mode & 0o7777;
@@ -218,6 +230,94 @@ describe("a folder", () => {
   });
 });
 
+describe("a folder restore that fails at the tag", () => {
+  it("leaves nothing, whatever modes its folders ask for, and the next run clears older leftovers", () => {
+    const folder = newFolder();
+    const out = join(folder, "out");
+    mkdirSync(out);
+    const archive = tarArchive([
+      top,
+      { path: "Album/locked/", type: "folder", mode: 0 },
+      file("Album/locked/bomb", { content: Buffer.alloc(1 << 20, 7) }),
+    ]);
+    const sealed = nodeWriteContainer(archive, folderMetadata("Album"), password);
+    sealed[sealed.length - 1]! ^= 1;
+    writeFileSync(join(folder, "Album.hcipher"), sealed);
+    // What an older version left after such a failure: a pending restore its owner cannot enter.
+    const leftover = join(out, ".harbor-cipher-1234.part");
+    mkdirSync(join(leftover, "download", "locked"), { recursive: true });
+    writeFileSync(join(leftover, "download", "locked", "bomb"), "left");
+    const options = passwordFile(folder, password);
+    for (const path of [folder, out, ...options.slice(1)]) chmodSync(path, 0o755);
+    if (process.getuid?.() === 0) {
+      spawnSync("chown", ["-R", "65534:65534", out]);
+    }
+    chmodSync(join(leftover, "download", "locked"), 0);
+
+    const [command, ...args] = unprivileged([
+      hcipherBinary,
+      ...["decrypt", "-q", "-o", "out", ...options, "Album.hcipher"],
+    ]);
+    const run = spawnSync(command!, args, { cwd: folder, encoding: "utf8" });
+    expect([run.status, run.stderr]).toEqual([1, `${failureMessage("containerOpenFailed")}\n`]);
+    expect(readdirSync(out)).toEqual([]);
+  });
+});
+
+// Another user who owns a folder the victim seals swaps one of its subfolders, again and again,
+// with a link to the victim's private folder (a rename exchange), while the folder is listed and
+// read; files that cannot be read (named pipes) make the listing of the folder above it slow. A
+// round takes a byte from outside only now and then when links are followed; forty of them
+// rarely all miss.
+const swapper = `
+import ctypes, sys
+libc = ctypes.CDLL(None, use_errno=True)
+first, second = sys.argv[1].encode(), sys.argv[2].encode()
+for _ in range(int(sys.argv[3])):
+    libc.renameat2(-100, first, -100, second, 2)
+`;
+
+describe("a folder whose subfolder is swapped for a link while it is sealed", () => {
+  it.each(["top/a", "top/a/b"])("never takes a byte from outside: %s", async (swapped) => {
+    const folder = newFolder();
+    const secret = "the victim's own secret";
+    mkdirSync(join(folder, "private", "b"), { recursive: true });
+    for (const path of ["private/secret.txt", "private/b/secret.txt"]) {
+      writeFileSync(join(folder, path), secret);
+    }
+    mkdirSync(join(folder, "top", "a", "b"), { recursive: true });
+    writeFileSync(join(folder, "top/a/b/secret.txt"), "decoy");
+    const pipes = Array.from({ length: 2000 }, (_, i) => join(folder, "top/a", `pipe${i}`));
+    expect(spawnSync("mkfifo", pipes).status).toBe(0);
+    symlinkSync(join(folder, "private", swapped.endsWith("b") ? "b" : ""), join(folder, "door"));
+
+    const swapping = spawn("python3", [
+      "-c",
+      swapper,
+      join(folder, swapped),
+      join(folder, "door"),
+      "3000000",
+    ]);
+    try {
+      for (let round = 0; round < 40; round++) {
+        const sealed = hcipher(["encrypt", "-q", ...passwordFile(folder, password), "top"], {
+          cwd: folder,
+        });
+        if (sealed.status !== 0) {
+          expect(sealed.stderr).toMatch(/^top\/a.* (changed while it was read|cannot be read)/m);
+          continue;
+        }
+        const opened = nodeOpenContainer(readFileSync(join(folder, "top.hcipher")), password);
+        expect(opened.content.includes(secret)).toBe(false);
+        rmSync(join(folder, "top.hcipher"));
+      }
+    } finally {
+      swapping.kill();
+      await once(swapping, "exit");
+    }
+  });
+});
+
 /** Archives that try to reach outside the folder they restore as, or to make something other
  * than plain files and folders: each fails whole, with the message given, made with the path
  * of a folder outside. */
@@ -347,6 +447,20 @@ const hostileCases: [string, (outside: string) => Buffer, RegExp][] = [
     "a declared size larger than the data",
     () => tarArchive([top, file("Album/short.bin", { declaredSize: 1 << 20 })], false),
     damaged,
+  ],
+  ...(["gnu", "pax"] as const).map((form): [string, () => Buffer, RegExp] => [
+    `a sparse file of 64 GiB in GNU tar's ${form} form`,
+    () => tarArchive([top, file("Album/holes.bin", { sparse: { form, size: 64 * 2 ** 30 } })]),
+    refused("a sparse file"),
+  ]),
+  [
+    "a sparse file whose map lies past its size, which libarchive does not count as sparse",
+    () =>
+      tarArchive([
+        top,
+        file("Album/holes.bin", { sparse: { form: "gnu", size: 4096, at: 1 << 21 } }),
+      ]),
+    refused("a sparse file"),
   ],
   ["no archive at all", () => Buffer.alloc(4096, 0x41), damaged],
 ];

@@ -29,6 +29,16 @@ export function hcipher(args: string[], options: { cwd: string; input?: string |
   };
 }
 
+/**
+ * `command` as an unprivileged user would run it: root may write anywhere and enter any folder,
+ * so a test run as root drops to the user nobody.
+ */
+export function unprivileged(command: string[]): string[] {
+  return process.getuid?.() === 0
+    ? ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", ...command]
+    : command;
+}
+
 /** Starts hcipher without waiting for it. */
 export function startHcipher(args: string[], cwd: string) {
   return spawn(hcipherBinary, args, { cwd, stdio: ["pipe", "pipe", "pipe"] });

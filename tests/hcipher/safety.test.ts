@@ -23,6 +23,7 @@ import {
   openFilesIn,
   passwordFile,
   startHcipher,
+  unprivileged,
 } from "./hcipher";
 
 const password = "correct horse battery staple";
@@ -137,11 +138,7 @@ describe("failures leave nothing", () => {
     const options = passwordFile(folder, password);
     chmodSync(options[1]!, 0o644);
     const command = [hcipherBinary, "decrypt", "-o", "locked", ...options, "in.hcipher"];
-    // Root may write anywhere, so the test drops to an unprivileged user when it is root.
-    const asUser =
-      process.getuid?.() === 0
-        ? ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", ...command]
-        : command;
+    const asUser = unprivileged(command);
     const run = spawnSync(asUser[0]!, asUser.slice(1), { cwd: folder });
     expect(run.status).toBe(1);
     expect(run.stderr.toString()).toMatch(/^cannot create .*locked.*: Permission denied\n$/);

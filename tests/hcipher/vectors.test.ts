@@ -37,8 +37,9 @@ describe("shared container vectors through hcipher decrypt", () => {
       ["decrypt", "-q", ...passwordFile(folder, vector.password), join(directory, vector.file)],
       { cwd: folder },
     );
-    if (vector.error !== undefined) {
-      expect(run.stderr).toBe(vector.error + "\n");
+    const error = vector.error ?? vector.folderError;
+    if (error !== undefined) {
+      expect(run.stderr).toBe(error + "\n");
       expect(run.status).toBe(1);
       expect(listing(folder)).toEqual([]);
       return;

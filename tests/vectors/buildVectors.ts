@@ -52,8 +52,10 @@ export interface TextBlockVector {
  * absent, `savedName` is the file name every program saves a stored name under (null when none
  * is stored: each program then offers a name of its own), `blobType` is the restored blob's type
  * and `contentHex` its bytes. `restoredFolder` is the folder a program that knows folders
- * restores a folder's archive as (null: it restores a file, as every other program does). A failure has exactly the message `error` and is of the engine's
- * `kind`.
+ * restores a folder's archive as (null: it restores a file, as every other program does);
+ * `folderError` the message with which such a program restores nothing instead, of the folder
+ * failure `folderErrorKind`, while programs that know no folders restore the archive as a file.
+ * A failure has exactly the message `error` and is of the engine's `kind`.
  */
 export interface ContainerVector {
   file: string;
@@ -64,6 +66,8 @@ export interface ContainerVector {
   blobType?: string;
   contentHex?: string;
   restoredFolder?: string | null;
+  folderError?: string;
+  folderErrorKind?: string;
   error?: string;
   kind?: EngineErrorKind;
 }
@@ -454,6 +458,32 @@ function containerVectors(files: Map<string, Uint8Array>): ContainerVector[] {
     {
       ...restores("Harbour album.tar", "application/x-tar", "application/x-tar", album),
       restoredFolder: "Harbour album",
+    },
+  );
+  // A sparse file's holes would be written as zeros: 64 GiB from 512 bytes of data.
+  const holes = tarArchive([
+    { path: "Harbour album/", type: "folder" },
+    {
+      path: "Harbour album/holes.bin",
+      content: Buffer.alloc(512, 0x68),
+      sparse: { form: "pax", size: 64 * 2 ** 30 },
+    },
+  ]);
+  add(
+    "fail_folder_sparse_entry.hcipher",
+    container(
+      "sparse folder",
+      innerPlaintext(
+        meta('{"name":"Harbour album.tar","type":"application/x-tar","archive":"tar"}'),
+        holes,
+      ),
+    ),
+    {
+      ...restores("Harbour album.tar", "application/x-tar", "application/x-tar", holes),
+      restoredFolder: "Harbour album",
+      folderError:
+        'The folder\'s archive holds a sparse file "Harbour album/holes.bin", which a restored folder may not hold, so nothing was restored.',
+      folderErrorKind: "refused-entry",
     },
   );
   for (const [file, label, json] of [

@@ -15,6 +15,11 @@ export interface TarEntry {
   mode?: number;
   mtime?: number;
   linkTarget?: string;
+  /**
+   * A sparse file of this size whose content is its last bytes (or the bytes at `at`), the rest a
+   * hole: as GNU tar's own header ("gnu") or as pax records ("pax").
+   */
+  sparse?: { form: "gnu" | "pax"; size: number; at?: number };
 }
 
 const TYPE_FLAGS = {
@@ -31,7 +36,25 @@ function octal(value: number, width: number): string {
   return value.toString(8).padStart(width - 1, "0") + "\0";
 }
 
-function header(name: Buffer, flag: string, size: number, mode: number, mtime: number, link = "") {
+/** A number in a field of `width` bytes: octal where it fits, GNU tar's base-256 beyond. */
+function numeric(value: number, width: number): Buffer {
+  if (value < 8 ** (width - 1)) return Buffer.from(octal(value, width), "ascii");
+  const field = Buffer.alloc(width);
+  let rest = BigInt(value);
+  for (let i = width - 1; i > 0; i--, rest >>= 8n) field[i] = Number(rest & 0xffn);
+  field[0] = 0x80;
+  return field;
+}
+
+function header(
+  name: Buffer,
+  flag: string,
+  size: number,
+  mode: number,
+  mtime: number,
+  link = "",
+  gnu?: { offset: number; realSize: number },
+) {
   const block = Buffer.alloc(BLOCK);
   name.copy(block, 0, 0, Math.min(name.length, 100));
   block.write(octal(mode, 8), 100, "ascii");
@@ -43,6 +66,13 @@ function header(name: Buffer, flag: string, size: number, mode: number, mtime: n
   block.write(flag, 156, "ascii");
   Buffer.from(link, "utf8").copy(block, 157, 0, 100);
   block.write("ustar\u000000", 257, "ascii");
+  if (gnu !== undefined) {
+    // GNU tar's magic, and its sparse map: one piece of data at `offset`, then the real size.
+    block.write("ustar  \u0000", 257, "ascii");
+    numeric(gnu.offset, 12).copy(block, 386);
+    numeric(size, 12).copy(block, 398);
+    numeric(gnu.realSize, 12).copy(block, 483);
+  }
   const sum = block.reduce((total, byte) => total + byte, 0);
   block.write(octal(sum, 7) + " ", 148, "ascii");
   return block;
@@ -68,13 +98,26 @@ export function tarArchive(entries: TarEntry[], ended = true): Buffer {
     const content = Buffer.from(entry.content ?? new Uint8Array());
     const mode = entry.mode ?? (type === "folder" ? 0o755 : 0o644);
     const mtime = entry.mtime ?? 1_700_000_000;
-    if (name.length > 100) {
-      const records = paxRecord("path", name);
-      parts.push(header(Buffer.from("PaxHeader"), "x", records.length, 0o644, mtime));
-      parts.push(padded(records));
+    const records: Buffer[] = [];
+    if (name.length > 100) records.push(paxRecord("path", name));
+    const hole = entry.sparse ? (entry.sparse.at ?? entry.sparse.size - content.length) : 0;
+    if (entry.sparse?.form === "pax") {
+      records.push(
+        paxRecord("GNU.sparse.size", Buffer.from(String(entry.sparse.size))),
+        paxRecord("GNU.sparse.numblocks", Buffer.from("1")),
+        paxRecord("GNU.sparse.map", Buffer.from(`${hole},${content.length}`)),
+      );
+    }
+    if (records.length > 0) {
+      const all = Buffer.concat(records);
+      parts.push(header(Buffer.from("PaxHeader"), "x", all.length, 0o644, mtime));
+      parts.push(padded(all));
     }
     const size = entry.declaredSize ?? content.length;
-    parts.push(header(name, TYPE_FLAGS[type], size, mode, mtime, entry.linkTarget));
+    const gnu =
+      entry.sparse?.form === "gnu" ? { offset: hole, realSize: entry.sparse.size } : undefined;
+    const flag = gnu ? "S" : TYPE_FLAGS[type];
+    parts.push(header(name, flag, size, mode, mtime, entry.linkTarget, gnu));
     parts.push(padded(content));
   }
   if (ended) parts.push(Buffer.alloc(2 * BLOCK));

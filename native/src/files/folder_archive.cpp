@@ -114,16 +114,16 @@ class Utf8Names {
   locale_t previous_ = nullptr;
 };
 
-// Reads the file at `path` under the folder open as `root` into `take`, piece by piece, once it
-// is seen to be the very file listed as `listed` (opened then, with `opened` called), not whatever
-// a link put in its place meanwhile; and checks it unchanged at its end. Throws
-// FolderArchiveError (unreadable or changed) naming it as `shown`.
-void read_listed_file(int root, const std::string& path, const struct stat& listed,
+// Reads the file `name` in the folder open as `folder` into `take`, piece by piece, once it is
+// seen to be the very file listed as `listed` (opened then, with `opened` called), not whatever a
+// link put in its place meanwhile; and checks it unchanged at its end. Throws FolderArchiveError
+// (unreadable or changed) naming it as `shown`.
+void read_listed_file(int folder, const std::string& name, const struct stat& listed,
                       const std::string& shown, std::vector<std::uint8_t>& buffer,
                       const std::function<void()>& opened,
                       const std::function<void(std::span<const std::uint8_t>)>& take) {
   const Descriptor file(
-      ::openat(root, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+      ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   struct stat before {};
   if (file.get() < 0 || ::fstat(file.get(), &before) != 0) {
     fail(Kind::unreadable, shown, std::strerror(errno));
@@ -147,6 +147,30 @@ void read_listed_file(int root, const std::string& path, const struct stat& list
       read != static_cast<std::uint64_t>(listed.st_size)) {
     fail(Kind::changed, shown);
   }
+}
+
+// Opens the folder `name` in the folder open as `parent`, by that name alone and following no
+// link, once it is seen to be the very folder listed as `listed`: a link or another folder put
+// in its place fails it, named as `shown`.
+Descriptor open_listed_folder(int parent, const std::string& name, const struct stat& listed,
+                              const std::string& shown) {
+  Descriptor folder(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (folder.get() < 0) {
+    // A link or a file where the folder was listed.
+    if (errno == ELOOP || errno == ENOTDIR) fail(Kind::changed, shown);
+    fail(Kind::unreadable, shown, std::strerror(errno));
+  }
+  if (::fstat(folder.get(), &status) != 0) fail(Kind::unreadable, shown, std::strerror(errno));
+  if (!same_file(status, listed)) fail(Kind::changed, shown);
+  return folder;
+}
+
+// The last part of an entry's path, and how many parts it has.
+std::string last_part(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::size_t depth_of(const std::string& path) {
+  return path.empty() ? 0 : 1 + static_cast<std::size_t>(std::ranges::count(path, '/'));
 }
 
 constexpr std::uint64_t kBlock = 512;
@@ -179,29 +203,27 @@ std::string restored_folder_name(const StoredMetadata& metadata) {
 
 FolderArchive::FolderArchive(const fs::path& folder, std::string name)
     : root_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name_(std::move(name)) {
-  if (root_.get() < 0) fail(Kind::unreadable, name_, std::strerror(errno));
-  list({});
+  struct stat status {};
+  if (root_.get() < 0 || ::fstat(root_.get(), &status) != 0) {
+    fail(Kind::unreadable, name_, std::strerror(errno));
+  }
+  list(root_.get(), {}, status);
 }
 
 FolderArchive::FolderArchive(int folder_fd, std::string name)
     : root_(::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0)), name_(std::move(name)) {
-  if (root_.get() < 0) fail(Kind::unreadable, name_, std::strerror(errno));
-  list({});
+  struct stat status {};
+  if (root_.get() < 0 || ::fstat(root_.get(), &status) != 0) {
+    fail(Kind::unreadable, name_, std::strerror(errno));
+  }
+  list(root_.get(), {}, status);
 }
 
-void FolderArchive::list(const fs::path& relative) {
+void FolderArchive::list(int folder, const fs::path& relative, const struct stat& status) {
   const std::string shown = relative.empty() ? name_ : name_ + "/" + relative.string();
-  // Everything is reached from the held folder, never by a path from the root.
-  Descriptor dir(relative.empty() ? ::fcntl(root_.get(), F_DUPFD_CLOEXEC, 0)
-                                  : ::openat(root_.get(), relative.c_str(),
-                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  Entry entry{relative.string(), {}};
-  if (dir.get() < 0 || ::fstat(dir.get(), &entry.status) != 0) {
-    fail(Kind::unreadable, shown, std::strerror(errno));
-  }
-  entries_.push_back(entry);
+  entries_.push_back({relative.string(), status});
   // The listing owns and closes its descriptor, so it gets a copy.
-  const int copy = ::dup(dir.get());
+  const int copy = ::dup(folder);
   DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
   if (listing == nullptr) {
     if (copy >= 0) ::close(copy);
@@ -220,16 +242,38 @@ void FolderArchive::list(const fs::path& relative) {
   std::ranges::sort(names);
   for (const std::string& name : names) {
     const fs::path path = relative / name;
-    struct stat status {};
-    if (::fstatat(dir.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      fail(Kind::unreadable, name_ + "/" + path.string(), std::strerror(errno));
+    const std::string entry_shown = name_ + "/" + path.string();
+    struct stat entry {};
+    if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      fail(Kind::unreadable, entry_shown, std::strerror(errno));
     }
-    if (S_ISDIR(status.st_mode)) {
-      list(path);
-    } else if (S_ISREG(status.st_mode)) {
-      entries_.push_back({path.string(), status});
+    if (S_ISDIR(entry.st_mode)) {
+      // Held while what it holds is listed: a swap of it, or of anything above it, is not seen.
+      const Descriptor sub = open_listed_folder(folder, name, entry, entry_shown);
+      list(sub.get(), path, entry);
+    } else if (S_ISREG(entry.st_mode)) {
+      entries_.push_back({path.string(), entry});
     } else {
-      left_out_.push_back(name_ + "/" + path.string());
+      left_out_.push_back(entry_shown);
+    }
+  }
+}
+
+void FolderArchive::walk(
+    const std::function<void(const Entry&, int folder, const std::string& name)>& visit) const {
+  // The folders from the top down to the one that holds the entry at hand: entries come with
+  // each folder before what it holds.
+  std::vector<Descriptor> chain;
+  chain.emplace_back(::fcntl(root_.get(), F_DUPFD_CLOEXEC, 0));
+  if (chain.back().get() < 0) fail(Kind::unreadable, name_, std::strerror(errno));
+  for (const Entry& entry : entries_) {
+    if (entry.path.empty()) continue;
+    while (chain.size() > depth_of(entry.path)) chain.pop_back();
+    const std::string name = last_part(entry.path);
+    visit(entry, chain.back().get(), name);
+    if (S_ISDIR(entry.status.st_mode)) {
+      chain.push_back(
+          open_listed_folder(chain.back().get(), name, entry.status, name_ + "/" + entry.path));
     }
   }
 }
@@ -285,11 +329,8 @@ void FolderArchive::write_to(ByteSink& sink,
     fail(Kind::unreadable, shown, archive_error_string(writer.get()));
   };
   std::vector<std::uint8_t> buffer(kChunkSize);
-  for (const Entry& entry : entries_) {
+  const auto header_of = [&](const Entry& entry, const std::string& path) {
     const bool is_folder = S_ISDIR(entry.status.st_mode);
-    const std::string path =
-        name_ + (entry.path.empty() ? "" : "/" + entry.path) + (is_folder ? "/" : "");
-    const std::string shown = is_folder ? path.substr(0, path.size() - 1) : path;
     EntryPtr header(archive_entry_new(), archive_entry_free);
     archive_entry_copy_pathname(header.get(), path.c_str());
     archive_entry_set_filetype(header.get(), is_folder ? AE_IFDIR : AE_IFREG);
@@ -297,19 +338,26 @@ void FolderArchive::write_to(ByteSink& sink,
     archive_entry_set_mtime(header.get(), entry.status.st_mtim.tv_sec,
                             entry.status.st_mtim.tv_nsec);
     archive_entry_set_size(header.get(), is_folder ? 0 : entry.status.st_size);
-    if (is_folder) {
-      check(archive_write_header(writer.get(), header.get()), shown);
-      continue;
+    return header;
+  };
+  // The folder itself first, then what it holds.
+  check(archive_write_header(writer.get(), header_of(entries_.front(), name_ + "/").get()), name_);
+  walk([&](const Entry& entry, int folder, const std::string& name) {
+    const std::string shown = name_ + "/" + entry.path;
+    if (S_ISDIR(entry.status.st_mode)) {
+      check(archive_write_header(writer.get(), header_of(entry, shown + "/").get()), shown);
+      return;
     }
+    const EntryPtr header = header_of(entry, shown);
     read_listed_file(
-        root_.get(), entry.path, entry.status, shown, buffer,
+        folder, name, entry.status, shown, buffer,
         [&] { check(archive_write_header(writer.get(), header.get()), shown); },
         [&](std::span<const std::uint8_t> piece) {
           if (file_bytes_read) file_bytes_read(piece.size());
           const la_ssize_t put = archive_write_data(writer.get(), piece.data(), piece.size());
           if (put < 0) check(ARCHIVE_FATAL, shown);
         });
-  }
+  });
   if (archive_write_close(writer.get()) != ARCHIVE_OK) {
     callback.rethrow();
     throw std::runtime_error(archive_error_string(writer.get()));
@@ -323,24 +371,23 @@ void FolderArchive::copy_into(int folder_fd) const {
                             std::string(what) + " " + name_ + "/" + path);
   };
   // Listed parents first, so each folder is there before what it holds.
-  for (const Entry& entry : entries_) {
-    if (entry.path.empty()) continue;
+  walk([&](const Entry& entry, int folder, const std::string& name) {
     const std::string shown = name_ + "/" + entry.path;
     if (S_ISDIR(entry.status.st_mode)) {
       if (::mkdirat(folder_fd, entry.path.c_str(), 0700) != 0) made(entry.path, "cannot create");
-      continue;
+      return;
     }
     const Descriptor out(::openat(folder_fd, entry.path.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.get() < 0) made(entry.path, "cannot create");
     FdSink sink(out.get());
     read_listed_file(
-        root_.get(), entry.path, entry.status, shown, buffer, [] {},
+        folder, name, entry.status, shown, buffer, [] {},
         [&](std::span<const std::uint8_t> piece) { sink.write(piece); });
     ::fchmod(out.get(), entry.status.st_mode & 0777);
     const std::array times{timespec{0, UTIME_OMIT}, entry.status.st_mtim};
     ::futimens(out.get(), times.data());
-  }
+  });
   // Folders last, the deepest first: one without write permission could not have been filled.
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
     if (!S_ISDIR(entry->status.st_mode)) continue;
@@ -399,6 +446,9 @@ class Restore {
     const mode_t type = archive_entry_filetype(header);
     if (type == AE_IFLNK) fail(Kind::refused_entry, "a symbolic link " + shown);
     if (type != AE_IFREG && type != AE_IFDIR) fail(Kind::refused_entry, "a special file " + shown);
+    // Its holes would be written out as zeros: a few bytes of archive could fill the disk before
+    // the container's tag is checked.
+    if (archive_entry_sparse_count(header) > 0) fail(Kind::refused_entry, "a sparse file " + shown);
     const mode_t mode = archive_entry_perm(header) & kept_bits_;
     const timespec mtime{archive_entry_mtime(header),
                          static_cast<long>(archive_entry_mtime_nsec(header))};
@@ -407,7 +457,7 @@ class Restore {
       folder(parts, relative, mode, mtime, shown);
     } else {
       if (parts.size() < 2) fail(Kind::refused_entry, "a file in place of the folder " + shown);
-      file(reader, parts, mode, mtime, shown);
+      file(reader, header, parts, mode, mtime, shown);
     }
   }
 
@@ -503,8 +553,8 @@ class Restore {
     made_[earlier->second] = {relative, mode, mtime, true};
   }
 
-  void file(archive* reader, const std::vector<std::string>& parts, mode_t mode, timespec mtime,
-            const std::string& shown) {
+  void file(archive* reader, archive_entry* header, const std::vector<std::string>& parts,
+            mode_t mode, timespec mtime, const std::string& shown) {
     const Descriptor parent(open_parent(parts, shown));
     const Descriptor out(::openat(parent.get(), parts.back().c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -513,12 +563,22 @@ class Restore {
            (errno == EEXIST ? "the same name twice " : "an entry that cannot be made ") + shown);
     }
     FdSink sink(out.get());
+    // Taken as the archive holds it, block by block: a block that starts elsewhere than where the
+    // last one ended, or an end short of the file's size, is a hole, which libarchive would
+    // otherwise write out as zeros, whatever the entry claimed.
+    la_int64_t written = 0;
     for (;;) {
-      const la_ssize_t got = archive_read_data(reader, buffer_.data(), buffer_.size());
-      if (got == 0) break;
-      if (got < 0) throw_damaged(reader);
-      sink.write(std::span(buffer_).first(static_cast<std::size_t>(got)));
+      const void* block = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      const int status = archive_read_data_block(reader, &block, &size, &offset);
+      if (status == ARCHIVE_EOF) break;
+      if (status < ARCHIVE_WARN) throw_damaged(reader);
+      if (offset != written) fail(Kind::refused_entry, "a sparse file " + shown);
+      sink.write(std::span(static_cast<const std::uint8_t*>(block), size));
+      written += static_cast<la_int64_t>(size);
     }
+    if (written != archive_entry_size(header)) fail(Kind::refused_entry, "a sparse file " + shown);
     ::fchmod(out.get(), mode);
     const std::array times{timespec{0, UTIME_OMIT}, mtime};
     ::futimens(out.get(), times.data());
@@ -537,7 +597,6 @@ class Restore {
   std::string top_;
   std::vector<MadeFolder> made_;
   std::unordered_map<std::string, std::size_t> made_index_;
-  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kChunkSize);
 };
 
 }  // namespace
@@ -574,11 +633,12 @@ void restore_folder_archive(ByteSource& archive_source, int folder_fd,
     if (status < ARCHIVE_WARN) restore.throw_damaged(reader.get());
     restore.entry(reader.get(), header);
   }
-  restore.finish();
-  // What follows the archive's end is read too, so that the tag around it is checked.
+  // What follows the archive's end is read too, so that the tag around it is checked before any
+  // folder takes a mode that could keep its owner from removing what a failure leaves.
   std::vector<std::uint8_t>& rest = context.buffer;
   while (archive_source.read(rest) != 0) {
   }
+  restore.finish();
 }
 
 }  // namespace hc

@@ -54,8 +54,10 @@ std::string restored_folder_name(const StoredMetadata& metadata);
 // A folder listed for sealing, its files read only when written.
 class FolderArchive {
  public:
-  // Lists `folder`, whose entries go under `name`. Symbolic links (never followed) and special
-  // files are left out, and named in left_out(). Throws FolderArchiveError (unreadable).
+  // Lists `folder`, whose entries go under `name`, one folder at a time, each opened from the
+  // one above it by its name alone, so that no link is followed at any depth: a folder swapped
+  // meanwhile fails the listing. Symbolic links and special files are left out, and named in
+  // left_out(). Throws FolderArchiveError (unreadable or changed).
   FolderArchive(const std::filesystem::path& folder, std::string name);
   // Lists the folder open as `folder_fd` (the caller keeps its descriptor; a copy is held), so
   // that what is listed and read is that very folder, whatever its path names meanwhile.
@@ -66,9 +68,11 @@ class FolderArchive {
   std::uint64_t size_bound() const;
   // The sum of the listed files' sizes: the bytes write_to reads.
   std::uint64_t files_size() const;
-  // Streams the archive to `sink`. Each file is read through a descriptor that follows no link and
-  // must be the very file listed, unchanged in size and time from listing to end of reading;
-  // otherwise throws FolderArchiveError (unreadable or changed) naming it. `file_bytes_read`,
+  // Streams the archive to `sink`. Each folder on the way to a file is opened from the one above it
+  // by its name alone and must be the very folder listed, and each file is read through a
+  // descriptor opened from its folder's, following no link, that must be the very file listed,
+  // unchanged in size and time from listing to end of reading; otherwise throws
+  // FolderArchiveError (unreadable or changed) naming it. `file_bytes_read`,
   // when given, hears of each piece of a file read, for a progress that counts files' bytes.
   void write_to(ByteSink& sink,
                 const std::function<void(std::size_t)>& file_bytes_read = nullptr) const;
@@ -82,7 +86,11 @@ class FolderArchive {
     std::string path;  // relative to the folder; empty for the folder itself
     struct stat status;
   };
-  void list(const std::filesystem::path& relative);
+  void list(int folder, const std::filesystem::path& relative, const struct stat& status);
+  // Calls `visit` with each entry but the folder itself, in the listing's order, and the folder
+  // that holds it, opened as the listing was.
+  void walk(
+      const std::function<void(const Entry&, int folder, const std::string& name)>& visit) const;
 
   Descriptor root_;
   std::string name_;
@@ -96,12 +104,14 @@ struct RestoreLimits {
 };
 
 // Unpacks the archive read from `archive` into the empty folder open as `folder_fd`, then reads
-// `archive` to its end (so that a container's tag is checked). Only plain files and folders
+// `archive` to its end (so that a container's tag is checked), and only then gives the folders
+// their modes, so that what a failure leaves can always be removed. Only plain files and folders
 // under the archive's one top folder are made, each through descriptors that follow no link,
 // never replacing anything, with their permission bits less setuid, setgid, sticky and the
 // umask, and their modification times. Any other entry (a link, a device, a pipe, a socket, a
 // path out of the folder, a name part with control, direction or invisible characters or too
-// long, an entry given twice, a file where a folder is) fails the whole restore:
+// long, an entry given twice, a file where a folder is, a sparse file, whose holes would take
+// more room than the archive) fails the whole restore:
 // throws FolderArchiveError, and the caller removes what was made.
 void restore_folder_archive(ByteSource& archive, int folder_fd, const RestoreLimits& limits = {});
 

@@ -99,10 +99,24 @@ std::vector<std::string> names_in(int dir) {
   return names;
 }
 
+// Opens the folder `name` in `dir` to remove what it holds, never following a link. A folder
+// whose mode keeps its owner out (a restore's, left by an older version) is opened to them first,
+// through the descriptor, so that nothing put under its name meanwhile is changed.
+Descriptor open_to_empty(int dir, const char* name) {
+  const Descriptor held(::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (held.get() < 0 || ::fstat(held.get(), &status) != 0) return Descriptor(-1);
+  if ((status.st_mode & S_IRWXU) != S_IRWXU) {
+    const std::string self = "/proc/self/fd/" + std::to_string(held.get());
+    ::chmod(self.c_str(), (status.st_mode & 07777) | S_IRWXU);
+  }
+  return Descriptor(::openat(held.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 // Removes `name` in `dir`, and all it holds when it is a folder, never following a link.
 void remove_tree_at(int dir, const char* name) {
   if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR) return;
-  const Descriptor folder(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const Descriptor folder = open_to_empty(dir, name);
   if (folder.get() < 0) return;
   for (const std::string& entry : names_in(folder.get()))
     remove_tree_at(folder.get(), entry.c_str());
@@ -438,10 +452,22 @@ mode_t creation_mask() {
   return mask;
 }
 
+std::vector<std::string> pending_names(const fs::path& folder) {
+  const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return {};
+  std::vector<std::string> names = names_in(dir.get());
+  std::erase_if(names, [](const std::string& name) { return !is_pending_name(name); });
+  return names;
+}
+
 void remove_stale_pending(const fs::path& folder) {
+  remove_stale_pending(folder, pending_names(folder));
+}
+
+void remove_stale_pending(const fs::path& folder, const std::vector<std::string>& names) {
   const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return;
-  for (const std::string& name : names_in(dir.get())) {
+  for (const std::string& name : names) {
     if (!is_pending_name(name)) continue;
     // Non-blocking, so that a named pipe under such a name cannot hold the sweep.
     const Descriptor entry(

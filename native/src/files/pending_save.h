@@ -143,8 +143,15 @@ class PendingFolder {
 
 // Removes what killed programs left in `folder`: every ".harbor-cipher-*.part" file or folder
 // there that no living writer holds locked (try flock LOCK_EX|LOCK_NB on an O_NOFOLLOW open).
-// Never follows links; ignores what it cannot remove.
+// Never follows links; ignores what it cannot remove, but opens to its owner a folder whose mode
+// would keep them out.
 void remove_stale_pending(const std::filesystem::path& folder);
+// The same in two steps: the pending names in `folder` now, and the removal of those of `names`
+// that no living writer holds, which may come later on another thread: a pending save made
+// in between has a name of its own, never among them.
+std::vector<std::string> pending_names(const std::filesystem::path& folder);
+void remove_stale_pending(const std::filesystem::path& folder,
+                          const std::vector<std::string>& names);
 
 // The permission bits a new file or folder does not get: the process's umask, read without
 // changing it, since another thread may be creating files meanwhile.

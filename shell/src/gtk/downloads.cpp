@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/download_folder.h"
@@ -143,8 +145,16 @@ void save_downloads(WebKitNetworkSession* session) {
 }
 
 void remove_stale_saves() {
-  remove_stale_pending(download_folder());
-  for (const std::filesystem::path& staging : staging_folders()) remove_stale_pending(staging);
+  // Listed now, before this program makes pending saves of its own, and removed on a thread of
+  // their own: a large leftover (a restore killed half-way) never holds the window back.
+  std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> stale;
+  stale.emplace_back(download_folder(), pending_names(download_folder()));
+  for (const std::filesystem::path& staging : staging_folders()) {
+    stale.emplace_back(staging, pending_names(staging));
+  }
+  std::thread([stale = std::move(stale)] {
+    for (const auto& [folder, names] : stale) remove_stale_pending(folder, names);
+  }).detach();
 }
 
 void cancel_running_saves() {

@@ -16,7 +16,8 @@ std::filesystem::path download_folder();
 void save_downloads(WebKitNetworkSession* session);
 
 // Removes what a window killed while saving left in the download folder and in the staging
-// folders. The saves of another window still running are locked, and stay.
+// folders, on a thread of its own. The saves of another window still running are locked, and
+// stay.
 void remove_stale_saves();
 
 // Cancels the saves still being written and removes what they wrote, for a quit that must not
