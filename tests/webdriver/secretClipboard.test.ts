@@ -60,7 +60,18 @@ test("a decrypted text is copied as a secret and cleared; an armoured block is c
   await app.press("DECRYPT CONTENT");
   await app.waitForText("decrypted-output", secret);
 
-  // Copied: the text under the usual types, marked as a secret; then gone once its time is up.
+  // Selected in the page, the text is also the primary selection, which a middle click pastes.
+  const primary = async () =>
+    (await session.screen.readClipboard("UTF8_STRING", "primary"))?.toString("utf8") ?? null;
+  await app.driver.executeScript(
+    "getSelection().selectAllChildren(document.querySelector('[data-testid=decrypted-output]'))",
+  );
+  await waitFor("the selection to be the primary one", async () =>
+    (await primary()) === secret ? true : undefined,
+  );
+
+  // Copied: the text under the usual types, marked as a secret; then gone once its time is up,
+  // and the selection with it.
   await pressCopy(app, "COPY PLAINTEXT");
   const copied = await waitForClipboard("the secret on the clipboard", holdsText(secret));
   expect(copied.targets).toEqual(
@@ -70,6 +81,7 @@ test("a decrypted text is copied as a secret and cleared; an armoured block is c
   // Nothing offered at all: the clipboard has no owner.
   await waitForClipboard("the secret to leave the clipboard", (now) => now.targets.length === 0);
   expect(clipboardEvents(service)).toEqual(["cleared"]);
+  expect(await primary()).toBeNull();
 
   // An armoured block is no secret: no hint.
   await app.openModule("ENCRYPT TEXT");

@@ -72,6 +72,13 @@ void SecretClipboard::copy(std::string_view text) {
 }
 
 void SecretClipboard::clear() {
+  // The page's text selected last, a decrypted text perhaps, is the X primary selection, which
+  // any program reads with a middle click and no clipboard manager is told to forget: it goes
+  // with the copy.
+  GdkClipboard* primary = gdk_display_get_primary_clipboard(gdk_display_get_default());
+  if (primary != nullptr && gdk_clipboard_is_local(primary)) {
+    gdk_clipboard_set_content(primary, nullptr);
+  }
   if (!held()) return;
   forget();
   gdk_clipboard_set_content(clipboard_, nullptr);

@@ -21,7 +21,8 @@ class SecretClipboard {
   // copy is wiped once nothing holds it; the caller wipes `text`.
   void copy(std::string_view text);
 
-  // Empties the clipboard if it still holds the secret.
+  // Empties the clipboard if it still holds the secret, and the primary selection if it holds
+  // the page's.
   void clear();
 
  private:

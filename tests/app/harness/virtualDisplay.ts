@@ -49,10 +49,11 @@ export interface VirtualDisplay {
    */
   drag(from: { x: number; y: number }, to: { x: number; y: number }): Promise<void>;
   /**
-   * What the clipboard holds under `target` ("TARGETS" lists them), read as another program on
-   * the display reads it; null when nothing is offered under it.
+   * What the clipboard (or the primary selection, that a middle click pastes) holds under
+   * `target` ("TARGETS" lists them), read as another program on the display reads it; null when
+   * nothing is offered under it.
    */
-  readClipboard(target: string): Promise<Buffer | null>;
+  readClipboard(target: string, selection?: "clipboard" | "primary"): Promise<Buffer | null>;
   screenshot(): Promise<Screenshot>;
   /** Saves the whole screen as a PNG, for looking at a failure. */
   savePng(path: string): Promise<void>;
@@ -215,8 +216,8 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
       await pause();
       await x("xdotool", "mouseup", "1");
     },
-    readClipboard: (target) =>
-      x("xclip", "-o", "-selection", "clipboard", "-t", target).catch(() => null),
+    readClipboard: (target, selection = "clipboard") =>
+      x("xclip", "-o", "-selection", selection, "-t", target).catch(() => null),
     screenshot: async () => {
       const rgb = await x("import", "-window", "root", "-depth", "8", "rgb:-");
       return { ...screen, rgb };
