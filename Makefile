@@ -24,7 +24,7 @@ APT_PACKAGES := \
   libgtk-4-dev libx11-dev libwebkitgtk-6.0-dev libbrotli-dev libgtest-dev \
   libssl-dev nlohmann-json3-dev libcli11-dev libarchive-dev libglib2.0-dev clang libclang-rt-dev \
   xvfb xauth xdotool xclip x11-utils imagemagick librsvg2-bin dbus-x11 dbus-daemon dbus-bin procps fonts-dejavu-core \
-  openbox wmctrl stress-ng \
+  openbox wmctrl stress-ng unicode-data \
   chromium webkit2gtk-driver \
   dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian \
   exfatprogs exfat-fuse \

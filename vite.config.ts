@@ -87,7 +87,7 @@ export default defineConfig({
   },
   test: {
     root: import.meta.dirname,
-    include: ["ui/**/*.test.{ts,tsx}", "tests/vectors/**/*.test.ts"],
+    include: ["ui/**/*.test.{ts,tsx}", "tests/vectors/**/*.test.ts", "tools/**/*.test.ts"],
     environment: "node",
   },
 });

@@ -393,6 +393,11 @@ const hostileCases: [string, (outside: string) => Buffer, RegExp][] = [
     refused("a name with control"),
   ],
   [
+    "an invisible separator before a dot",
+    () => tarArchive([top, file("Album/\u2063.bashrc")]),
+    refused("a name with control"),
+  ],
+  [
     "ill-formed UTF-8",
     () => tarArchive([top, file(Buffer.from("Album/x\xff", "latin1"))]),
     refused("a name with control"),

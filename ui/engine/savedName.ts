@@ -1,6 +1,7 @@
 // The one rule for the name a file is saved under, as the window and hcipher apply it: a restored
 // file's name comes from a container anyone can write, so what the page shows must be what is
 // saved, and neither may hide, spoof or leave the folder.
+import { invisibleRanges } from "./invisibleCharacters";
 import { decodeUtf8, encodeUtf8 } from "./text";
 
 // Longest file name, in bytes, that common Linux file systems accept.
@@ -15,23 +16,23 @@ const SPACE = 0x20;
 
 // Control characters make a name one a terminal obeys; bidirectional controls make it read as
 // another ("fdp.sh" shown as "hs.pdf"); invisible characters and line separators hide what it
-// starts with ("\u200b.bashrc" shown as a dot-file) or break it over lines.
+// starts with ("\u200b.bashrc" shown as a dot-file) or break it over lines. The table holds every
+// one of them that Unicode knows (invisibleCharacters.ts).
 function isControl(c: number): boolean {
-  return (
-    c < 0x20 ||
-    (c >= 0x7f && c <= 0x9f) ||
-    c === 0x061c ||
-    (c >= 0x200b && c <= 0x200f) ||
-    (c >= 0x2028 && c <= 0x202e) ||
-    c === 0x2060 ||
-    (c >= 0x2066 && c <= 0x2069) ||
-    c === 0xfeff
-  );
+  let low = 0;
+  let high = invisibleRanges.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (invisibleRanges[middle]![1] < c) low = middle + 1;
+    else high = middle;
+  }
+  return low < invisibleRanges.length && invisibleRanges[low]![0] <= c;
 }
 
 /**
- * A stored text as it may be shown: each control, bidirectional control, zero-width character
- * and line or paragraph separator becomes "_", and a lone surrogate U+FFFD, as it would in UTF-8.
+ * A stored text as it may be shown: each control, format or bidirectional control, line or
+ * paragraph separator and other character that shows as nothing becomes "_", and a lone surrogate
+ * U+FFFD, as it would in UTF-8.
  */
 export function shownText(text: string): string {
   let shown = "";

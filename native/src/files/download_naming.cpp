@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/invisible_characters.h"
 #include "harbor/utf8.h"
 
 namespace hc {
@@ -46,17 +47,15 @@ std::size_t extensions_start(std::string_view name) {
   return start;
 }
 
-// "/" would name another folder; control characters make a name the web engine refuses or one
-// a terminal obeys; bidirectional controls make a name read as another ("fdp.sh" as "hs.pdf");
-// invisible characters and line separators hide what a name starts with ("\u200B.bashrc" shows
-// as a dot-file) or break it over lines.
-bool needs_replacing(char32_t c) {
-  return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C ||
-         (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || c == 0x2060 ||
-         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
-}
+// "/" would name another folder; the rest hides, spoofs or breaks what a name shows.
+bool needs_replacing(char32_t c) { return c == '/' || shows_as_nothing(c); }
 
 }  // namespace
+
+bool shows_as_nothing(char32_t c) {
+  const auto after = std::ranges::upper_bound(kInvisibleRanges, c, {}, &CodePointRange::first);
+  return after != kInvisibleRanges.begin() && c <= std::prev(after)->last;
+}
 
 std::string plain_file_name(std::string_view suggested) {
   const std::string repaired = utf8_with_replacement(suggested);

@@ -7,12 +7,15 @@ namespace hc {
 
 // The page's suggested name made safe to use as one file name in the download folder, since a
 // restored file's name comes from a container anyone can write: it names no other folder, hides
-// nothing and spoofs nothing. Ill-formed UTF-8 becomes U+FFFD; "/", the C0 and C1 control
-// characters, DEL, the bidirectional controls, the zero-width characters (U+200B to U+200D,
-// U+2060, U+FEFF) and the line and paragraph separators become "_"; leading dots go, and a
-// leading "-" or "~" becomes "_"; what is left empty becomes "download"; the name is shortened to
-// what the file system accepts.
+// nothing and spoofs nothing. Ill-formed UTF-8 becomes U+FFFD; "/" and every character that
+// shows_as_nothing becomes "_"; leading dots go, and a leading "-" or "~" becomes "_"; what is
+// left empty becomes "download"; the name is shortened to what the file system accepts.
 std::string plain_file_name(std::string_view suggested);
+
+// Whether `c` shows as nothing, or changes how what follows reads: a control, a format character
+// (the bidirectional controls among them), a line or paragraph separator, or any other
+// default-ignorable code point (invisible_characters.h).
+bool shows_as_nothing(char32_t c);
 
 // Whether `part` is well-formed UTF-8 with none of the characters plain_file_name replaces: a
 // name part that shows as what it is, so a folder restored from an archive may keep it as it is.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "files/download_naming.h"
+
 namespace hc {
 namespace {
 
@@ -41,12 +43,6 @@ char32_t decode(std::string_view sequence) {
   return code_point;
 }
 
-// Controls, and the characters that are invisible or change the direction of what follows.
-bool must_escape(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
-}
-
 void append_hex(std::string& out, const char* format, unsigned value) {
   char escaped[16];
   std::snprintf(escaped, sizeof escaped, format, value);
@@ -70,7 +66,7 @@ std::string terminal_safe(std::string_view text) {
     pos += length;
     if (c == U'\\') {
       out += "\\\\";
-    } else if (!must_escape(c)) {
+    } else if (!shows_as_nothing(c)) {
       out += sequence;
     } else {
       append_hex(out, c < 0x80 ? "\\x%02x" : "\\u{%x}", static_cast<unsigned>(c));
