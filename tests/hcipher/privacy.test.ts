@@ -4,8 +4,11 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import {
+  closeSync,
   createWriteStream,
+  fstatSync,
   mkdirSync,
+  openSync,
   readdirSync,
   readFileSync,
   rmSync,
@@ -130,6 +133,39 @@ describe("pending files", () => {
       }
     },
   );
+
+  // A run killed while it copied a result onto the stick left part of it there, readable by all,
+  // and another user holds it open: the next run empties it as it removes it, so no hidden name
+  // of the file system's (".fuse_hidden…") keeps what it held.
+  it("left by a killed run on a file system that keeps no modes are emptied as they go", ({
+    skip,
+  }) => {
+    const folder = newFolder();
+    const stick = join(folder, "stick");
+    mkdirSync(stick);
+    const mounted = mountExfat(join(folder, "exfat.img"), stick);
+    skip(mounted.skipped !== undefined, mounted.skipped);
+    try {
+      const left = join(stick, ".harbor-cipher-4711.part");
+      writeFileSync(left, content.subarray(0, 1 << 20));
+      const held = openSync(left, "r");
+      writeFileSync(join(folder, "in.hcipher"), container);
+      const run = hcipher(
+        ["decrypt", "-q", "-o", stick, ...passwordFile(folder, password), "in.hcipher"],
+        { cwd: folder },
+      );
+      expect(run.status).toBe(0);
+      expect(fstatSync(held).size).toBe(0);
+      closeSync(held);
+      const names = readdirSync(stick);
+      expect(names.filter((name) => !name.startsWith(".fuse_hidden"))).toEqual(["restored.bin"]);
+      for (const name of names) {
+        if (name !== "restored.bin") expect(statSync(join(stick, name)).size).toBe(0);
+      }
+    } finally {
+      mounted.unmount();
+    }
+  });
 
   it("-o - never gives the content a name, not even in the temporary folder", async () => {
     const folder = newFolder();

@@ -113,8 +113,32 @@ Descriptor open_to_empty(int dir, const char* name) {
   return Descriptor(::openat(held.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Removes `name` in `dir`, and all it holds when it is a folder, never following a link.
+// Empties the file open as `fd`; a file that cannot be emptied is removed all the same.
+bool emptied(int fd) { return ::ftruncate(fd, 0) == 0; }
+
+// Empties the file `name` in `dir` when it is a plain file of this user's with no other name:
+// another program holding it open keeps its content after its name goes (a FUSE file system
+// keeps it as a ".fuse_hidden" name). A file of another name, a hard link put here, is left whole.
+void empty_file_at(int dir, const char* name) {
+  struct stat named {};
+  if (::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_nlink != 1 || named.st_uid != ::geteuid()) {
+    return;
+  }
+  const Descriptor file(
+      ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    return;
+  }
+  emptied(file.get());
+}
+
+// Removes `name` in `dir`, and all it holds when it is a folder, never following a link; a file
+// is emptied before it goes.
 void remove_tree_at(int dir, const char* name) {
+  empty_file_at(dir, name);
   if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR) return;
   const Descriptor folder = open_to_empty(dir, name);
   if (folder.get() < 0) return;
@@ -259,6 +283,8 @@ PendingFile::~PendingFile() {
   flushing_.reset();
   // Only the file this object made goes, not whatever took its name meanwhile.
   if (!hidden_name_.empty() && names_file(folder_fd_, hidden_name_.c_str(), fd_)) {
+    // Emptied first: another program may hold it open (see empty_file_at).
+    if (fd_ >= 0) emptied(fd_);
     ::unlinkat(folder_fd_, hidden_name_.c_str(), 0);
   }
   if (fd_ >= 0) ::close(fd_);
