@@ -224,6 +224,13 @@ describe("presses the page cannot order", () => {
     expect(acted).toEqual([]);
     await vi.advanceTimersByTimeAsync(lostKeysAfterMs);
     expect(acted).toEqual([1]);
+
+    // The keys lost are taken as come: the next press after one more key is in order.
+    key();
+    shellCall(6, "go");
+    mousedown("go");
+    release("go");
+    expect(acted).toEqual([1, 2]);
   });
 
   it("on nothing focusable, take the focus away only when they act", async () => {

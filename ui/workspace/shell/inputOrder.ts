@@ -103,6 +103,9 @@ export function keepInputInOrder(win: Window = window, options: InputOrderOption
     for (const press of presses) {
       if (press.focusedAtKeys !== undefined) continue;
       if (!force && press.keys > keysTaken) break;
+      // Keys that never came are counted as come, so that one lost key (typed before this page
+      // listened, say) holds no later press.
+      keysTaken = Math.max(keysTaken, press.keys);
       press.focusedAtKeys = keysTaken;
       const { down } = press;
       if (down?.held) {
