@@ -66,6 +66,18 @@ function startOnPipe(args: string[], folder: string, input: string, env = proces
 }
 
 /** What a process holds in a folder where its content waits without a name, only its own. */
+/**
+ * An exFAT stick mounted at `folder`/stick, as one often is, where every file is everyone's; the
+ * test is skipped where none can be mounted.
+ */
+function stickIn(folder: string, skip: (skipped: boolean, why?: string) => void) {
+  const stick = join(folder, "stick");
+  mkdirSync(stick);
+  const mounted = mountExfat(join(folder, "exfat.img"), stick);
+  skip(mounted.skipped !== undefined, mounted.skipped);
+  return { stick, mounted };
+}
+
 const oneNamelessPrivateFile = () => [
   expect.objectContaining({ target: expect.stringMatching(/\/#\d+ \(deleted\)$/), mode: 0o600 }),
 ];
@@ -98,10 +110,7 @@ describe("pending files", () => {
     "%s onto a file system that keeps no modes stages the content privately and says so",
     async ([, args, input, bytes, published], { skip }) => {
       const folder = newFolder();
-      const stick = join(folder, "stick");
-      mkdirSync(stick);
-      const mounted = mountExfat(join(folder, "exfat.img"), stick);
-      skip(mounted.skipped !== undefined, mounted.skipped);
+      const { stick, mounted } = stickIn(folder, skip);
       try {
         const runtime = newFolder();
         const staging = join(runtime, "harbor-cipher");
@@ -141,10 +150,7 @@ describe("pending files", () => {
     skip,
   }) => {
     const folder = newFolder();
-    const stick = join(folder, "stick");
-    mkdirSync(stick);
-    const mounted = mountExfat(join(folder, "exfat.img"), stick);
-    skip(mounted.skipped !== undefined, mounted.skipped);
+    const { stick, mounted } = stickIn(folder, skip);
     try {
       const left = join(stick, ".harbor-cipher-4711.part");
       writeFileSync(left, content.subarray(0, 1 << 20));

@@ -203,15 +203,15 @@ std::string restored_folder_name(const StoredMetadata& metadata) {
 
 FolderArchive::FolderArchive(const fs::path& folder, std::string name)
     : root_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name_(std::move(name)) {
-  struct stat status {};
-  if (root_.get() < 0 || ::fstat(root_.get(), &status) != 0) {
-    fail(Kind::unreadable, name_, std::strerror(errno));
-  }
-  list(root_.get(), {}, status);
+  list_root();
 }
 
 FolderArchive::FolderArchive(int folder_fd, std::string name)
     : root_(::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0)), name_(std::move(name)) {
+  list_root();
+}
+
+void FolderArchive::list_root() {
   struct stat status {};
   if (root_.get() < 0 || ::fstat(root_.get(), &status) != 0) {
     fail(Kind::unreadable, name_, std::strerror(errno));
@@ -446,9 +446,6 @@ class Restore {
     const mode_t type = archive_entry_filetype(header);
     if (type == AE_IFLNK) fail(Kind::refused_entry, "a symbolic link " + shown);
     if (type != AE_IFREG && type != AE_IFDIR) fail(Kind::refused_entry, "a special file " + shown);
-    // Its holes would be written out as zeros: a few bytes of archive could fill the disk before
-    // the container's tag is checked.
-    if (archive_entry_sparse_count(header) > 0) fail(Kind::refused_entry, "a sparse file " + shown);
     const mode_t mode = archive_entry_perm(header) & kept_bits_;
     const timespec mtime{archive_entry_mtime(header),
                          static_cast<long>(archive_entry_mtime_nsec(header))};
@@ -564,8 +561,9 @@ class Restore {
     }
     FdSink sink(out.get());
     // Taken as the archive holds it, block by block: a block that starts elsewhere than where the
-    // last one ended, or an end short of the file's size, is a hole, which libarchive would
-    // otherwise write out as zeros, whatever the entry claimed.
+    // last one ended, or an end short of the file's size, is a hole of a sparse file, which
+    // libarchive would otherwise write out as zeros, whatever the entry claimed: a few bytes of
+    // archive could fill the disk before the container's tag is checked.
     la_int64_t written = 0;
     for (;;) {
       const void* block = nullptr;

@@ -86,6 +86,7 @@ class FolderArchive {
     std::string path;  // relative to the folder; empty for the folder itself
     struct stat status;
   };
+  void list_root();
   void list(int folder, const std::filesystem::path& relative, const struct stat& status);
   // Calls `visit` with each entry but the folder itself, in the listing's order, and the folder
   // that holds it, opened as the listing was.

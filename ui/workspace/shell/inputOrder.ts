@@ -57,7 +57,7 @@ const withCaret = new Set(["text", "password", "search", "url", "tel", "email"])
 const samePoint = (press: Press, event: MouseEvent) =>
   Math.abs(press.x - event.clientX) <= 1 && Math.abs(press.y - event.clientY) <= 1;
 
-// Presses whose mousedown never comes (a press on a scroll bar) are forgotten after this many.
+// Presses whose pointerdown never comes (a press on a scroll bar) are forgotten after this many.
 const rememberedPresses = 32;
 
 /** The nearest element holding both, as the one WebKit clicks after a press and its release. */
