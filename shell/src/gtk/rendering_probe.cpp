@@ -1,10 +1,22 @@
 #include "gtk/rendering_probe.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include "core/rendering.h"
 
 namespace hc {
+
+void keep_frame_memory() {
+  // GTK draws each frame of the window into a new buffer the size of the window. With the
+  // allocator's own limits these buffers were, in about one start in three, mapped afresh and
+  // returned to the system every frame, and the faults of touching each new page cost most of a
+  // core while the page animated. Fixed limits (the largest the allocator takes, and trimming at
+  // twice it, as its own rule would) keep them in the heap in every start.
+  constexpr int kLargestFromHeap = 32 * 1024 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargestFromHeap);
+}
 
 std::string gl_renderer(GdkDisplay* display) {
   GError* error = nullptr;

@@ -7,6 +7,10 @@
 
 namespace hc {
 
+// Keeps the memory of freed frames in the process for the next ones; call while the process has a
+// single thread.
+void keep_frame_memory();
+
 // The GL_RENDERER string of a GL context made on `display` as GTK makes its own; empty when the
 // display offers no usable GL.
 std::string gl_renderer(GdkDisplay* display);

@@ -8,6 +8,7 @@
 #include "core/start_up.h"
 #include "files/terminal_text.h"
 #include "gtk/automation.h"
+#include "gtk/rendering_probe.h"
 #include "gtk/shell_application.h"
 
 namespace hc {
@@ -15,6 +16,7 @@ namespace hc {
 int run(const char* program, const std::vector<std::string>& arguments) {
   // First, while this is the only thread: the environment is not safe to change later.
   close_remote_inspector();
+  keep_frame_memory();
   // The window's class is the program's name, as its desktop entry says; GApplication would take
   // it from the command line, which it is no longer given.
   char* name = g_path_get_basename(program);
