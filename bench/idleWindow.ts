@@ -1,12 +1,13 @@
 // What the real program costs while nothing happens: the processor time of all its processes (the
 // window, its web content and network processes) over 10 s once the page has settled, as a share
-// of one core, with the window in front and focused (just shown, and once the page has gone idle
-// with no input for its idle time), behind another window (5-10 s and 10-15 s after it took the
-// focus), and minimized.
+// of one core. In front and focused with the decorations running, in each of 10 starts (a start
+// can draw slower than another); then, in the last start, once the page has gone idle with no
+// input for its idle time, behind another window (5-10 s and 10-15 s after it took the focus),
+// and minimized.
 //
 // Run with `npx tsx bench/idleWindow.ts [other build/shell folder ...]` after `make build`; each
 // further folder (another checkout's build, an older commit's say) is measured in the same run,
-// on the same display, beside this checkout's.
+// on the same display, beside this checkout's. STARTS sets the number of starts.
 import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { resolve } from "node:path";
@@ -27,6 +28,7 @@ const run = promisify(execFile);
 const title = "Harbor Cipher";
 const measureMs = 10_000;
 const settleMs = 5_000;
+const starts = Number(process.env.STARTS ?? 10);
 const builds = [resolve(import.meta.dirname, "../build/shell"), ...process.argv.slice(2)];
 const ticksPerSecond = Number((await run("getconf", ["CLK_TCK"])).stdout);
 
@@ -52,7 +54,14 @@ async function idleShare(home: AppHome, settle = settleMs, measure = measureMs):
   return ticks / ticksPerSecond / ((performance.now() - started) / 1000);
 }
 
-async function measureBuild(screen: VirtualDisplay, build: string) {
+/** The window in front, its decorations running, and, when `rest` is set, at rest after it. */
+async function measureStart(
+  screen: VirtualDisplay,
+  build: string,
+  rest: boolean,
+): Promise<
+  { front: number } & Partial<Record<"frontIdle" | "behind" | "behindLater" | "minimized", number>>
+> {
   const home = await createAppHome();
   const other = await createAppHome();
   const app = launchApp({ binary: resolve(build, "harbor-cipher"), home, display: screen.display });
@@ -65,6 +74,7 @@ async function measureBuild(screen: VirtualDisplay, build: string) {
     );
     await run("xdotool", ["windowactivate", "--sync", id], { env: { DISPLAY: screen.display } });
     const front = await idleShare(home);
+    if (!rest) return { front };
     // No input since the window was shown: past the page's idle time now.
     const frontIdle = await idleShare(home, idleAfterMs - measureMs);
 
@@ -98,16 +108,22 @@ const percent = (share: number) => `${(share * 100).toFixed(1)} %`.padStart(8);
 const screen = await startVirtualDisplay();
 try {
   console.log(
-    `Idle processor time of one core over ${measureMs / 1000} s, behind another window over 5-10 s` +
-      " and 10-15 s after it took the focus (targets: in front once idle 5 %, behind 1 %)",
-  );
-  console.log(
-    "build                                 in front  front idle   behind  behind later  minimized",
+    `Idle processor time of one core over ${measureMs / 1000} s: in front with the decorations` +
+      ` running in each of ${starts} starts (target 15 % in every one), then in the last start` +
+      " once idle (5 %), behind another window over 5-10 s and 10-15 s after it took the focus" +
+      " (1 %), and minimized",
   );
   for (const build of builds) {
-    const figures = await measureBuild(screen, build);
+    const fronts: string[] = [];
+    for (let start = 1; start < starts; start++) {
+      fronts.push(percent((await measureStart(screen, build, false)).front).trim());
+    }
+    const last = await measureStart(screen, build, true);
+    fronts.push(percent(last.front).trim());
+    console.log(`${build}\n  in front, each start: ${fronts.join("  ")}`);
     console.log(
-      `${build.padEnd(36).slice(-36)} ${percent(figures.front)}    ${percent(figures.frontIdle)} ${percent(figures.behind)}      ${percent(figures.behindLater)} ${percent(figures.minimized)}`,
+      `  front idle ${percent(last.frontIdle!)}   behind ${percent(last.behind!)}   behind later` +
+        ` ${percent(last.behindLater!)}   minimized ${percent(last.minimized!)}`,
     );
   }
 } finally {

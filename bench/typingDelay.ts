@@ -1,9 +1,11 @@
 // How late typed keys reach the page, with the window's endless decorations running (as while
-// someone works in it) and with them still (a desktop that asks for less motion): keys sent one
-// at a time with xdotool, 20 a second, into the text module's field of the real program under
-// Xvfb, each key's delay from its sending to the page's input event, on the same clock.
+// someone works in it) and with them still (a desktop that asks for less motion), on a quiet
+// machine and with `stress-ng --cpu 2` keeping both cores busy: keys sent one at a time with
+// xdotool, 20 a second, into the text module's field of the real program under Xvfb, each key's
+// delay from its sending to the page's input event, on the same clock. Targets at the 90th
+// percentile: 50 ms quiet, 100 ms under load.
 // Run with `npx tsx bench/typingDelay.ts [keys]` after `make build` (default 60 keys).
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { promisify } from "node:util";
 import { createAppHome, startVirtualDisplay, waitFor } from "../tests/app/harness";
 import { closeApp, startDriverService } from "../tests/webdriver/drivenApp";
@@ -58,12 +60,22 @@ const figure = (sorted: number[], share: number) =>
 
 try {
   console.log(`${keys} keys typed 20 a second into the text field: delay until the page has each`);
-  console.log("decorations        median      90 %       max");
-  for (const decorations of [true, false]) {
-    const sorted = (await keyDelays(decorations)).sort((a, b) => a - b);
-    console.log(
-      `${(decorations ? "running" : "still").padEnd(16)} ${figure(sorted, 0.5)}  ${figure(sorted, 0.9)}  ${figure(sorted, 1)}`,
-    );
+  console.log("machine  decorations        median      90 %       max");
+  for (const loaded of [false, true]) {
+    // Bounded, and ended whatever happens.
+    const load = loaded
+      ? spawn("stress-ng", ["--cpu", "2", "--timeout", "600s", "--quiet"], { stdio: "ignore" })
+      : undefined;
+    try {
+      for (const decorations of [true, false]) {
+        const sorted = (await keyDelays(decorations)).sort((a, b) => a - b);
+        console.log(
+          `${(loaded ? "loaded" : "quiet").padEnd(8)} ${(decorations ? "running" : "still").padEnd(16)} ${figure(sorted, 0.5)}  ${figure(sorted, 0.9)}  ${figure(sorted, 1)}`,
+        );
+      }
+    } finally {
+      load?.kill();
+    }
   }
 } finally {
   await screen.stop();

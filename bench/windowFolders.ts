@@ -4,7 +4,8 @@
 // after `make build` (default 512: 16 files).
 //
 // Figures, per operation: the time from the requests that start the work until every result is
-// saved (as many jobs at once as the shell runs, each polled as the page polls it), its
+// saved (the small files twice: with the page's decorations running, and still as when the
+// desktop asks for less motion) (as many jobs at once as the shell runs, each polled as the page polls it), its
 // ratio to hcipher's time, and the peak resident memory of all the program's processes above the
 // level before, sampled every 50 ms.
 import { execFile } from "node:child_process";
@@ -84,6 +85,25 @@ async function runAndSave(driver: WebDriver, verb: string, items: Item[], suffix
   if (failed) throw new Error(failed);
 }
 
+/** The small files sealed and saved in a window whose decorations stay still. */
+async function smallFilesStill(paths: string[]) {
+  const still = await createAppHome({ reducedMotion: true });
+  const stillService = await startDriverService(still, screen.display);
+  try {
+    const { driver } = await WorkspaceWindow.open(await stillService.startApp(), screen);
+    await recordOffers(driver);
+    const items = await offered(driver, stillService, paths);
+    const figures = await measuredMemory(still.home, () =>
+      runAndSave(driver, "seal", items, ".hcipher"),
+    );
+    await closeApp(driver, stillService);
+    return figures;
+  } finally {
+    await stillService.processes.stop();
+    await still.remove();
+  }
+}
+
 const screen = await startVirtualDisplay();
 const home = await createAppHome();
 const service = await startDriverService(home, screen.display);
@@ -137,6 +157,7 @@ try {
     runAndSave(driver, "seal", notes, ".hcipher"),
   );
   await closeApp(driver, service);
+  const severalStill = await smallFilesStill(smallPaths);
 
   const row = (label: string, figures: { elapsed: number; above: number }, reference: number) =>
     `${label.padEnd(44)} ${(figures.elapsed / 1000).toFixed(2).padStart(7)} s` +
@@ -151,6 +172,7 @@ try {
     row("window: restore and save the folder", restore, cliRestore),
     cliRow(`hcipher encrypt, ${smallFiles} files of 4 KiB`, cliSmall),
     row(`window: ${smallFiles} files sealed and saved`, several, cliSmall),
+    row("  the same, the decorations still", severalStill, cliSmall),
   );
 } finally {
   await service.processes.stop();

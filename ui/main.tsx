@@ -1,12 +1,14 @@
 import { StrictMode } from "react";
 import { createRoot, hydrateRoot } from "react-dom/client";
 import { Workspace } from "./workspace/Workspace";
+import { followDecorations } from "./presentation/frame/decorations";
 import { followWindowActivity } from "./presentation/frame/windowActivity";
 import { keepInputInOrder } from "./workspace/shell/inputOrder";
 import { servedByShell } from "./workspace/shell/shellOffers";
 import "./styles.css";
 
 followWindowActivity();
+followDecorations();
 if (servedByShell()) keepInputInOrder();
 
 const workspace = (

@@ -171,7 +171,7 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
 /** The play states of the page's endless decorations' animations. */
 async function decorationStates(app: WorkspaceWindow): Promise<string[]> {
   return (await app.driver.executeScript(`
-    return [...document.querySelectorAll(".animate-bounce, .animate-pulse")]
+    return [...document.querySelectorAll("[data-decoration]")]
       .flatMap((element) => element.getAnimations().map((animation) => animation.playState));
   `)) as string[];
 }
@@ -212,7 +212,7 @@ test("the endless decorations stay still when the desktop turns animations off",
   const { service } = await session.newHome({ reducedMotion: true });
   const app = await session.openApp(service);
   const shown = await app.driver.executeScript(
-    'return document.querySelectorAll(".animate-bounce, .animate-pulse").length',
+    'return document.querySelectorAll("[data-decoration]").length',
   );
   expect(shown).toBe(2);
   expect(await decorationStates(app)).toEqual([]);

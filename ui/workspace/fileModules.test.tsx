@@ -94,7 +94,7 @@ describe("file encryption", () => {
     await user.click(encryptButton());
     expect(encryptButton()).toHaveTextContent("PROCESSING...");
     expect(encryptButton()).toBeDisabled();
-    expect(encryptButton().querySelector("svg")).toHaveClass("animate-spin");
+    expect(encryptButton().querySelector("svg")).toHaveAttribute("data-decoration", "spin");
     expect(statusLabel()).toBe("Idle");
     expect(logLines()[0]).toBe('INFO Starting compression and encryption of "photo.png"...');
     // Nothing is sealed before the module's 800 ms have run.

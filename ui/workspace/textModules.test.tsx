@@ -38,7 +38,7 @@ describe("text encryption", () => {
     await user.click(encryptButton());
     expect(encryptButton()).toBeDisabled();
     expect(encryptButton()).toHaveTextContent("ENCRYPTING...");
-    expect(encryptButton().querySelector("svg")).toHaveClass("animate-spin");
+    expect(encryptButton().querySelector("svg")).toHaveAttribute("data-decoration", "spin");
     expect(statusLabel()).toBe("Idle");
     // The engine is not called before the module's 600 ms wait has run.
     await letRealTimePass(300);

@@ -18,7 +18,7 @@ const looks: Record<
     halo: "[--halo:var(--color-cyan-500)]",
     disc: "border-white/10 bg-slate-900 text-slate-400",
     badge: "border-white/5 bg-slate-900 text-slate-400",
-    glyph: <Lock size={20} className="animate-bounce" aria-hidden />,
+    glyph: <Lock size={20} data-decoration="bounce" aria-hidden />,
   },
   secure: {
     label: "statusSecure",
@@ -89,7 +89,8 @@ export function StatusMonitorPanel(props: {
         <div className="flex flex-col items-center py-2 text-center">
           <div className="relative">
             <div
-              className={`halo-glow absolute -inset-7.5 animate-pulse rounded-full opacity-35 ${look.halo}`}
+              data-decoration="pulse"
+              className={`halo-glow absolute -inset-7.5 rounded-full opacity-35 ${look.halo}`}
             />
             <div
               className={`relative flex h-12 w-12 items-center justify-center rounded-full border-2 transition-all duration-500 ${look.disc}`}

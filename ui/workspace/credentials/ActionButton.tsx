@@ -23,7 +23,7 @@ export function ActionButton(props: {
         onClick={props.press}
         className="flex cursor-pointer items-center justify-center gap-2 rounded-xl bg-cyan-500 py-3 font-display font-bold tracking-widest text-slate-950 shadow-lg shadow-cyan-500/10 transition-all hover:bg-cyan-400 hover:shadow-cyan-400/35 active:scale-[0.98] disabled:cursor-not-allowed disabled:opacity-40 disabled:hover:bg-cyan-500"
       >
-        <Glyph size={16} className={props.busy ? "animate-spin" : undefined} aria-hidden />
+        <Glyph size={16} data-decoration={props.busy ? "spin" : undefined} aria-hidden />
         {props.busy ? props.busyCaption : props.caption}
       </button>
       {props.cancel && (

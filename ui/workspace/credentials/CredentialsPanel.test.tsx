@@ -111,7 +111,8 @@ describe("action button", () => {
     await openModule(user, "ENCRYPT TEXT");
     const busy = screen.getByRole("button", { name: "ENCRYPTING..." });
     expect(busy).toBeDisabled();
-    expect(busy.querySelector("svg")).toHaveClass("lucide-refresh-cw", "animate-spin");
+    expect(busy.querySelector("svg")).toHaveClass("lucide-refresh-cw");
+    expect(busy.querySelector("svg")).toHaveAttribute("data-decoration", "spin");
 
     await advance(600);
     await settle(() => screen.queryByRole("button", { name: "ENCRYPT CONTENT" }) !== null);

@@ -153,7 +153,7 @@ function ChosenFile(props: {
   return (
     <>
       <div className={`rounded-xl p-4 ${props.look.fileTile}`}>
-        <Glyph size={32} className="animate-pulse" aria-hidden />
+        <Glyph size={32} data-decoration="pulse" aria-hidden />
       </div>
       <div className="max-w-full">
         <div className={chosen.names.length > 1 ? "max-h-40 overflow-y-auto" : undefined}>
