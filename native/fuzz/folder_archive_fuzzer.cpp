@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hc::PendingFolder pending(base);
     hc::testing::MemorySource source(std::string(reinterpret_cast<const char*>(data), size));
     try {
-      hc::restore_folder_archive(source, pending.make_folder(), {.entries = 64});
+      hc::restore_folder_archive(source, pending.make_folder(), base.string(), {.entries = 64});
     } catch (const hc::FolderArchiveError&) {
     } catch (const std::system_error&) {
     }

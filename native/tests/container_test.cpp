@@ -49,7 +49,7 @@ std::string folder_failure(const std::string& archive) {
   try {
     const Descriptor folder(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     MemorySource source(archive);
-    restore_folder_archive(source, folder.get());
+    restore_folder_archive(source, folder.get(), pattern);
   } catch (const FolderArchiveError& error) {
     failure = testing::described(std::string(error.kind_name()), error.what());
   }

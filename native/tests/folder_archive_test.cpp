@@ -67,7 +67,7 @@ TEST_F(Folders, ARestoredArchiveIsTheFolderLessWhatIsNeitherFileNorFolder) {
   const mode_t mask = ::umask(022);
   // Pieces of 7 bytes cross every header and block boundary.
   MemorySource source(archive, 7);
-  restore_folder_archive(source, out);
+  restore_folder_archive(source, out, (root_ / "out").string());
   ::umask(mask);
   ::close(out);
   fs::remove(album / "link");
@@ -170,7 +170,7 @@ TEST_F(Folders, AFolderHeldOpenIsReadWhateverItsPathNamesLater) {
   fs::create_directory(root_ / "out");
   const Descriptor out(::open((root_ / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   MemorySource source(archive_of(folder));
-  restore_folder_archive(source, out.get());
+  restore_folder_archive(source, out.get(), (root_ / "out").string());
   EXPECT_EQ(folder_tree(root_ / "out"), listed);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Folders, ARestoreRefusesMoreEntriesThanItsLimitAndThePendingFolderLeavesN
     PendingFolder pending(root_);
     MemorySource source(archive);
     try {
-      restore_folder_archive(source, pending.make_folder(), {.entries = 3});
+      restore_folder_archive(source, pending.make_folder(), root_.string(), {.entries = 3});
       ADD_FAILURE() << "restored";
     } catch (const FolderArchiveError& error) {
       EXPECT_EQ(error.kind_name(), "too-many-entries");
@@ -210,7 +210,7 @@ TEST_F(Folders, ARestoreRefusesMoreEntriesThanItsLimitAndThePendingFolderLeavesN
 
   PendingFolder pending(root_);
   MemorySource source(archive);
-  restore_folder_archive(source, pending.make_folder(), {.entries = 4});
+  restore_folder_archive(source, pending.make_folder(), root_.string(), {.entries = 4});
   const fs::path published = pending.publish("Album");
   EXPECT_EQ(published, root_ / "Album (1)");
   EXPECT_EQ(folder_tree(published), folder_tree(album));

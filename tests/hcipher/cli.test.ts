@@ -41,6 +41,21 @@ describe("usage", () => {
       expect(help).toContain(command);
     }
   });
+
+  it.each(["encrypt", "decrypt", "verify", "encrypt-text", "decrypt-text", "verify-text"])(
+    "%s --help lists each option with its value's name, in words alone",
+    (command) => {
+      const run = hcipher([command, "--help"], { cwd: newFolder() });
+      expect(run.status).toBe(0);
+      const help = run.stdout.toString();
+      expect(help).toMatch(/^ {2}FILE {2,}\S/m);
+      expect(help).toMatch(/^ {2}--passphrase-file FILE {2,}Read/m);
+      // The argument parser's own tokens.
+      for (const token of ["TEXT", "REQUIRED", "Excludes", "UINT", ":INT"]) {
+        expect(help).not.toContain(token);
+      }
+    },
+  );
 });
 
 describe("passwords", () => {

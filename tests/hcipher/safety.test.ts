@@ -8,6 +8,7 @@ import {
   openSync,
   readFileSync,
   readdirSync,
+  rmSync,
   writeFileSync,
   writeSync,
 } from "node:fs";
@@ -111,23 +112,54 @@ describe("failures leave nothing", () => {
     }
   });
 
-  it("a file system that fills up part-way", () => {
+  /** A folder of one file larger than the writes the fill-up cases allow. */
+  const album = (folder: string) => {
+    mkdirSync(join(folder, "Album"));
+    writeFileSync(join(folder, "Album", "big.bin"), content);
+  };
+  // What each command is given in its folder, and the one line it says: the place it could not
+  // write, never its input.
+  const fillingUp: [string, (folder: string) => string[], string][] = [
+    [
+      "a file restored",
+      (folder) => {
+        writeFileSync(join(folder, "in.hcipher"), containerNamed("restored.bin"));
+        return ["decrypt", "in.hcipher"];
+      },
+      "cannot write into .: File too large",
+    ],
+    [
+      "a folder sealed",
+      (folder) => {
+        album(folder);
+        return ["encrypt", "Album"];
+      },
+      "cannot write into .: File too large",
+    ],
+    [
+      "a folder restored",
+      (folder) => {
+        album(folder);
+        const options = passwordFile(folder, password);
+        expect(hcipher(["encrypt", "-q", ...options, "Album"], { cwd: folder }).status).toBe(0);
+        rmSync(join(folder, "Album"), { recursive: true });
+        return ["decrypt", "Album.hcipher"];
+      },
+      'cannot write "Album/big.bin" in .: File too large',
+    ],
+  ];
+
+  it.each(fillingUp)("a file system that fills up part-way: %s", (_, prepare, message) => {
     const folder = newFolder();
-    writeFileSync(join(folder, "in.hcipher"), containerNamed("restored.bin"));
-    const run = spawnSync(
-      "prlimit",
-      [
-        `--fsize=${1 << 20}`,
-        hcipherBinary,
-        "decrypt",
-        ...passwordFile(folder, password),
-        "in.hcipher",
-      ],
-      { cwd: folder },
-    );
+    const args = prepare(folder);
+    const before = listing(folder);
+    const options = passwordFile(folder, password);
+    const run = spawnSync("prlimit", [`--fsize=${1 << 20}`, hcipherBinary, ...args, ...options], {
+      cwd: folder,
+    });
     expect(run.status).toBe(1);
-    expect(run.stderr.toString()).toBe("cannot write into .: File too large\n");
-    expect(listing(folder)).toEqual(["in.hcipher"]);
+    expect(run.stderr.toString()).toBe(`${message}\n`);
+    expect(listing(folder)).toEqual(before);
   });
 
   it("a folder it may not write in", () => {

@@ -229,7 +229,7 @@ Opening prepare_opening(const std::string& input, const CommandOptions& options)
 // container streams, and given its name only once read() has ended, the tag verified.
 Report restore_folder(const Opening& job, ContainerOpening& opening, const StoredMetadata& ahead) {
   PendingFolder pending(job.destination.folder);
-  restore_folder_archive(opening, pending.make_folder());
+  restore_folder_archive(opening, pending.make_folder(), job.destination.folder.string());
   const std::string& name =
       job.destination.name.empty() ? restored_folder_name(ahead) : job.destination.name;
   return wrote(pending.publish(name));

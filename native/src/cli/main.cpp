@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +27,16 @@ using hc::CommandOptions;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
+// The help lists each option with the name of its value alone; what the parser checks besides
+// (a required argument, options that exclude each other) the descriptions and usage lines say.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_positional() || option->get_type_size() == 0) return "";
+    return " " + option->get_type_name();
+  }
+};
+
 // How a command is given its password, and whether it stays quiet.
 void add_password_options(CLI::App& command, CommandOptions& options) {
   auto* file = command
@@ -34,7 +45,8 @@ void add_password_options(CLI::App& command, CommandOptions& options) {
                    ->type_name("FILE");
   command
       .add_option("--passphrase-fd", options.passphrase.fd,
-                  "Read the password from descriptor N, up to the first line feed")
+                  "Read the password from descriptor N, up to the first line feed (not with "
+                  "--passphrase-file)")
       ->type_name("N")
       ->excludes(file);
   command.add_flag("-q,--quiet", options.quiet,
@@ -49,9 +61,11 @@ void add_common_options(CLI::App& command, CommandOptions& options, const std::s
 void add_jobs_option(CLI::App& command, CommandOptions& options) {
   command
       .add_option("-j,--jobs", options.jobs,
-                  "Work on N files at once when there are several (default: the cores)")
+                  "Work on N files at once when there are several, 1 to " +
+                      std::to_string(hc::kMostPendingFiles) + " (default: the cores)")
       ->type_name("N")
-      ->check(CLI::Range(1U, static_cast<unsigned>(hc::kMostPendingFiles)));
+      // The description says the range.
+      ->check(CLI::Range(1U, static_cast<unsigned>(hc::kMostPendingFiles)).description(""));
 }
 
 int run(int argc, char** argv) {
@@ -60,6 +74,8 @@ int run(int argc, char** argv) {
       "containers and text blocks of Harbor Cipher.\nThe password is asked on the terminal "
       "unless --passphrase-file or --passphrase-fd gives it; it is never an argument.",
       "hcipher"};
+  // Subcommands made after this take the same formatter.
+  app.formatter(std::make_shared<HelpFormatter>());
   app.set_version_flag("--version", "hcipher " + std::string(hc::kProjectVersion));
   app.require_subcommand(1, 1);
   app.footer(

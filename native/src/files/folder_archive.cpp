@@ -133,14 +133,18 @@ void read_listed_file(int folder, const std::string& name, const struct stat& li
   opened();
   FdSource source(file.get());
   std::uint64_t read = 0;
-  try {
-    while (const std::size_t got = read_fully(source, buffer)) {
-      read += got;
-      if (read > static_cast<std::uint64_t>(listed.st_size)) fail(Kind::changed, shown);
-      take(std::span(buffer).first(got));
+  for (;;) {
+    std::size_t got = 0;
+    // Only the reading is this file's failure; what `take` throws is the writing's, and names it.
+    try {
+      got = read_fully(source, buffer);
+    } catch (const std::system_error& error) {
+      fail(Kind::unreadable, shown, error.code().message());
     }
-  } catch (const std::system_error& error) {
-    fail(Kind::unreadable, shown, error.code().message());
+    if (got == 0) break;
+    read += got;
+    if (read > static_cast<std::uint64_t>(listed.st_size)) fail(Kind::changed, shown);
+    take(std::span(buffer).first(got));
   }
   struct stat after {};
   if (::fstat(file.get(), &after) != 0 || !unchanged(after, listed) ||
@@ -421,8 +425,11 @@ struct MadeFolder {
 
 class Restore {
  public:
-  Restore(int root, const RestoreLimits& limits)
-      : root_(root), limits_(limits), kept_bits_(0777 & ~creation_mask()) {
+  Restore(int root, std::string shown_folder, const RestoreLimits& limits)
+      : root_(root),
+        shown_folder_(std::move(shown_folder)),
+        limits_(limits),
+        kept_bits_(0777 & ~creation_mask()) {
     remember({"", 0777, {}, false});
   }
 
@@ -559,7 +566,8 @@ class Restore {
       fail(Kind::refused_entry,
            (errno == EEXIST ? "the same name twice " : "an entry that cannot be made ") + shown);
     }
-    FdSink sink(out.get());
+    const std::string failure = "cannot write " + shown + " in " + shown_folder_;
+    FdSink sink(out.get(), failure.c_str());
     // Taken as the archive holds it, block by block: a block that starts elsewhere than where the
     // last one ended, or an end short of the file's size, is a hole of a sparse file, which
     // libarchive would otherwise write out as zeros, whatever the entry claimed: a few bytes of
@@ -589,6 +597,7 @@ class Restore {
   }
 
   int root_;
+  std::string shown_folder_;
   RestoreLimits limits_;
   mode_t kept_bits_;
   std::uint64_t count_ = 0;
@@ -600,9 +609,9 @@ class Restore {
 }  // namespace
 
 void restore_folder_archive(ByteSource& archive_source, int folder_fd,
-                            const RestoreLimits& limits) {
+                            const std::string& shown_folder, const RestoreLimits& limits) {
   const Utf8Names names;
-  Restore restore(folder_fd, limits);
+  Restore restore(folder_fd, shown_folder, limits);
   struct Context {
     ByteSource& source;
     Callback& callback;

@@ -113,7 +113,9 @@ struct RestoreLimits {
 // path out of the folder, a name part with control, direction or invisible characters or too
 // long, an entry given twice, a file where a folder is, a sparse file, whose holes would take
 // more room than the archive) fails the whole restore:
-// throws FolderArchiveError, and the caller removes what was made.
-void restore_folder_archive(ByteSource& archive, int folder_fd, const RestoreLimits& limits = {});
+// throws FolderArchiveError, and the caller removes what was made. A file that cannot be written
+// throws std::system_error naming it and `shown_folder`, the folder the user restores into.
+void restore_folder_archive(ByteSource& archive, int folder_fd, const std::string& shown_folder,
+                            const RestoreLimits& limits = {});
 
 }  // namespace hc

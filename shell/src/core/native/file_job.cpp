@@ -201,7 +201,7 @@ void FileJob::open_container_in(ByteSource& source, const std::stop_token& stop)
       throw std::runtime_error(error.what());
     }
     CountedSource archive(opening);
-    restore_folder_archive(archive, made);
+    restore_folder_archive(archive, made, folder_.string());
     if (stop.stop_requested()) throw Cancelled{};
     stored_ = opening.metadata();
     result_size_ = archive.count;
