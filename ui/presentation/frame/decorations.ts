@@ -15,10 +15,10 @@
 export type DecorationName = "pulse" | "bounce" | "spin";
 
 /**
- * The shared clock: ticks a second, counted from the start of the document's timeline. Twelve
- * keep the halo's change from one tick to the next under three levels of its brightest pixel and
- * the lock's bounce under two pixels but at the bottom, where it turns; the window then draws at
- * most twelve frames a second for all of its decorations together.
+ * The shared clock: ticks a second, counted from the start of the document's timeline. With
+ * twelve, no step of the halo moves its brightest pixel by more than about four levels of 255,
+ * nor the lock by more than two pixels, and the window draws at most twelve frames a second for
+ * all of its decorations together.
  */
 export const ticksPerSecond = 12;
 
