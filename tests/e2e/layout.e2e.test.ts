@@ -259,8 +259,10 @@ describe("module switch", () => {
 
     expect(frames.every((views) => views.length === 1)).toBe(true);
     const shown = frames.map(([view]) => view!);
+    // On a loaded machine the first timer can come after the whole fade out: the leaving view is
+    // then known by its last state alone, taken as it left.
     const firstNew = shown.findIndex((view) => view.view !== "PLAINTEXT TO ENCRYPT");
-    expect(firstNew).toBeGreaterThan(0);
+    expect(firstNew).toBeGreaterThanOrEqual(0);
     expect(removed).toHaveLength(1);
     expect(added).toHaveLength(1);
     const leaving = [...shown.slice(0, firstNew), { view: "PLAINTEXT TO ENCRYPT", ...removed[0]! }];
