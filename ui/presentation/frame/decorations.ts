@@ -183,7 +183,8 @@ export function followDecorations(win: Window = window): () => void {
   const doc = win.document;
   const root = doc.documentElement;
   const lessMotion = win.matchMedia("(prefers-reduced-motion: reduce)");
-  const animations = new Map<Element, Animation>();
+  // Each decorated element's animation, and whether it is one of the endless ones.
+  const animations = new Map<Element, { animation: Animation; endless: boolean }>();
   const still = () => root.hasAttribute("data-inactive") || root.hasAttribute("data-idle");
 
   // On the shared clock: a cycle starts at every multiple of its length since the timeline began.
@@ -211,11 +212,11 @@ export function followDecorations(win: Window = window): () => void {
       duration: cycleMs(name),
       iterations: Infinity,
     });
-    animations.set(element, animation);
+    animations.set(element, { animation, endless });
     play(animation, endless);
   };
   const stop = (element: Element) => {
-    animations.get(element)?.cancel();
+    animations.get(element)?.animation.cancel();
     animations.delete(element);
   };
   const startWithin = (node: Node) => {
@@ -245,9 +246,7 @@ export function followDecorations(win: Window = window): () => void {
     attributeFilter: ["data-decoration"],
   });
   const activity = new MutationObserver(() => {
-    for (const [element, animation] of animations) {
-      play(animation, motions[element.getAttribute("data-decoration") as DecorationName].endless);
-    }
+    for (const { animation, endless } of animations.values()) play(animation, endless);
   });
   activity.observe(root, { attributes: true, attributeFilter: ["data-inactive", "data-idle"] });
   lessMotion.addEventListener("change", restartAll);
