@@ -5,11 +5,11 @@ import { useBuiltPage } from "./builtPage";
 
 const built = useBuiltPage();
 
-/** The play state of each endless decoration's animations: the status lock's bounce, the halo. */
+/** Whether each moving decoration (the status lock's bounce, the halo) is running or held. */
 function decorationStates(page: Page): Promise<string[]> {
   return page.evaluate(() =>
-    [...document.querySelectorAll("[data-decoration]")].flatMap((element) =>
-      element.getAnimations().map((animation) => animation.playState),
+    [...document.querySelectorAll("[data-decoration-state]")].map((element) =>
+      element.getAttribute("data-decoration-state")!,
     ),
   );
 }
@@ -29,40 +29,47 @@ it("the endless decorations hold still while the window is not the active one", 
   expect(await decorationStates(page)).toEqual(["running", "running"]);
 
   await setWindowFocus(page, false);
-  expect(await decorationStates(page)).toEqual(["paused", "paused"]);
+  expect(await decorationStates(page)).toEqual(["held", "held"]);
 
   await setWindowFocus(page, true);
   expect(await decorationStates(page)).toEqual(["running", "running"]);
 });
 
-it("the decorations shown together change in the same frames, and only when they change", async () => {
+it("the decorations shown together change in one step a tick, and only when they change", async () => {
   const page = await built.open(1280, 900, (page) =>
     page.emulateMedia({ reducedMotion: "no-preference" }),
   );
-  const timings = await page.evaluate(() =>
-    [...document.querySelectorAll("[data-decoration]")].flatMap((element) =>
-      element.getAnimations().map((animation) => {
-        const effect = animation.effect as KeyframeEffect;
-        const frames = effect.getKeyframes();
-        return {
-          startTime: animation.startTime,
-          duration: effect.getTiming().duration,
-          offsets: frames.map((frame) => frame.computedOffset),
-          held: frames.slice(0, -1).every((frame) => frame.easing === "steps(1)"),
-        };
+  // Every change of a decoration's style over two whole cycles of the halo, by the step (the
+  // page's task) that made it: a step reaches the observer as one batch.
+  const steps = await page.evaluate(
+    (spanMs) =>
+      new Promise<{ at: number; changes: number; unchanged: number }[]>((done) => {
+        const seen: { at: number; changes: number; unchanged: number }[] = [];
+        new MutationObserver((records) => {
+          const at = performance.now();
+          const decorations = records.filter((record) =>
+            (record.target as Element).hasAttribute("data-decoration"),
+          );
+          if (decorations.length === 0) return;
+          const unchanged = decorations.filter(
+            (record) => record.oldValue === (record.target as Element).getAttribute("style"),
+          ).length;
+          seen.push({ at, changes: decorations.length, unchanged });
+          if (at - seen[0].at >= spanMs) done(seen);
+        }).observe(document.body, {
+          attributes: true,
+          attributeFilter: ["style"],
+          attributeOldValue: true,
+          subtree: true,
+        });
       }),
-    ),
+    4000,
   );
-  expect(timings).toHaveLength(2);
-  for (const timing of timings) {
-    // One clock for all: cycles start at the timeline's start, keyframes on its ticks.
-    expect(timing.startTime).toBe(0);
-    for (const offset of timing.offsets) {
-      const tick = (offset * Number(timing.duration) * ticksPerSecond) / 1000;
-      expect(tick).toBeCloseTo(Math.round(tick), 6);
-    }
-    expect(timing.held).toBe(true);
-  }
+  const span = steps.at(-1)!.at - steps[0].at;
+  // No more steps than ticks, however late a step comes; both decorations move in some of them.
+  expect(steps.length).toBeLessThanOrEqual(Math.ceil((span * ticksPerSecond) / 1000) + 1);
+  expect(steps.some((step) => step.changes === 2)).toBe(true);
+  expect(steps.every((step) => step.unchanged === 0)).toBe(true);
 });
 
 it("the endless decorations hold still while the page is idle", async () => {
@@ -73,7 +80,7 @@ it("the endless decorations hold still while the page is idle", async () => {
   const setIdle = (idle: boolean) =>
     page.evaluate((idle) => document.documentElement.toggleAttribute("data-idle", idle), idle);
   await setIdle(true);
-  expect(await decorationStates(page)).toEqual(["paused", "paused"]);
+  expect(await decorationStates(page)).toEqual(["held", "held"]);
   await setIdle(false);
   expect(await decorationStates(page)).toEqual(["running", "running"]);
 });

@@ -168,11 +168,11 @@ test("the page's menu offers editing in a text field and nothing elsewhere, and 
   await session.closeApp(app, service);
 });
 
-/** The play states of the page's endless decorations' animations. */
+/** Whether each of the page's moving decorations is "running" or "held". */
 async function decorationStates(app: WorkspaceWindow): Promise<string[]> {
   return (await app.driver.executeScript(`
-    return [...document.querySelectorAll("[data-decoration]")]
-      .flatMap((element) => element.getAnimations().map((animation) => animation.playState));
+    return [...document.querySelectorAll("[data-decoration-state]")]
+      .map((element) => element.getAttribute("data-decoration-state"));
   `)) as string[];
 }
 
@@ -199,7 +199,7 @@ test("the endless decorations hold still while another window is in front", asyn
   });
   try {
     await screen.waitForWindow("Drag Source");
-    await settlesAt("paused");
+    await settlesAt("held");
     await screen.pressKeys(window, "Tab");
     await settlesAt("running");
   } finally {

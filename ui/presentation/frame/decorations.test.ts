@@ -9,6 +9,7 @@ import {
   followDecorations,
   ticksPerSecond,
   type DecorationBasis,
+  type DecorationClock,
   type DecorationName,
 } from "./decorations";
 
@@ -30,13 +31,12 @@ const shown: [string, DecorationName, DecorationBasis][] = [
 ];
 
 describe("a decoration's frames", () => {
-  it.each(shown)("%s changes only on the shared clock's ticks", (_, name, on) => {
-    const frames = decorationFrames(name, on);
+  it.each(shown)("%s starts its cycle drawn and changes on the ticks within it", (_, name, on) => {
     const ticks = (cycleMs(name) / 1000) * ticksPerSecond;
-    expect(frames[0].offset).toBe(0);
-    for (const frame of frames) {
-      expect(frame.offset * ticks).toBeCloseTo(Math.round(frame.offset * ticks), 9);
-    }
+    const frameTicks = decorationFrames(name, on).map((frame) => frame.tick);
+    expect(frameTicks[0]).toBe(0);
+    expect(frameTicks).toEqual([...frameTicks].sort((a, b) => a - b));
+    expect(frameTicks.every((tick) => Number.isInteger(tick) && tick < ticks)).toBe(true);
   });
 
   it.each(shown)("%s asks for a frame only when what it draws changes", (_, name, on) => {
@@ -50,7 +50,7 @@ describe("a decoration's frames", () => {
     const frames = decorationFrames(name, on);
     const ticks = (cycleMs(name) / 1000) * ticksPerSecond;
     for (let tick = 0; tick < ticks; tick++) {
-      const held = frames.filter((frame) => frame.offset * ticks <= tick + 1e-9).at(-1)!;
+      const held = frames.filter((frame) => frame.tick <= tick).at(-1)!;
       expect(held.value).toBe(drawnValue(name, on, (tick * 1000) / ticksPerSecond));
     }
   });
@@ -87,7 +87,7 @@ describe("a decoration's frames", () => {
       // Two seconds: a whole cycle of each.
       for (let start = 0; start < 2000; start += cycle) {
         for (const frame of decorationFrames(name, on)) {
-          changes.add(Math.round((start + frame.offset * cycle) / tickMs));
+          changes.add(Math.round(start / tickMs) + frame.tick);
         }
       }
     }
@@ -115,53 +115,71 @@ describe("the curves", () => {
   });
 });
 
-/** An animation as the page's engine keeps one, recording what was asked of it. */
-class RecordedAnimation {
-  playState: "running" | "paused" | "idle" = "running";
-  startTime: number | null = null;
-  constructor(
-    readonly keyframes: Keyframe[],
-    readonly options: KeyframeAnimationOptions,
-  ) {}
-  play() {
-    this.playState = "running";
+/** The page's clock as a test drives it: time moves only when `runTo` moves it. */
+class ManualClock implements DecorationClock {
+  time = 0;
+  /** The times at which timers woke the decorations. */
+  readonly wakes: number[] = [];
+  private readonly timers = new Map<number, { at: number; task: () => void }>();
+  private nextTimer = 1;
+
+  now() {
+    return this.time;
   }
-  pause() {
-    this.playState = "paused";
+  after(ms: number, task: () => void) {
+    this.timers.set(this.nextTimer, { at: this.time + ms, task });
+    return this.nextTimer++;
   }
-  cancel() {
-    this.playState = "idle";
+  cancel(timer: number) {
+    this.timers.delete(timer);
+  }
+  get pending() {
+    return this.timers.size;
+  }
+  /** Moves the time to `ms`, running each timer due on the way at its own time. */
+  runTo(ms: number) {
+    for (;;) {
+      const due = [...this.timers].sort(([, a], [, b]) => a.at - b.at)[0];
+      if (!due || due[1].at > ms) break;
+      this.timers.delete(due[0]);
+      this.time = due[1].at;
+      this.wakes.push(this.time);
+      due[1].task();
+    }
+    this.time = ms;
   }
 }
 
 describe("the page's decorations", () => {
-  let animations: Map<Element, RecordedAnimation[]>;
+  let clock: ManualClock;
   let lessMotion: { matches: boolean; listeners: (() => void)[] };
   let stop: () => void;
   const root = document.documentElement;
 
-  const animationOf = (element: Element) => animations.get(element)?.at(-1);
-  const stateOf = (element: Element) => animationOf(element)?.playState ?? "none";
-  const decorated = (name: string, opacity = "1") => {
+  const stateOf = (element: Element) => element.getAttribute("data-decoration-state") ?? "none";
+  /** A decorated element with its own opacity and, as a laid-out page would give it, its height. */
+  const decorated = (name: string, opacity = "1", height = 20) => {
     const element = document.createElement("div");
     element.setAttribute("data-decoration", name);
     element.style.opacity = opacity;
+    element.getBoundingClientRect = () => ({ height }) as DOMRect;
     return element;
   };
-  const settle = () => new Promise((done) => setTimeout(done, 0));
+  // What the decoration draws at `ms` on the shared clock: its value at the last tick.
+  const expectedAt = (name: DecorationName, on: DecorationBasis, ms: number) => {
+    const cycle = cycleMs(name);
+    return drawnValue(name, on, Math.floor((ms % cycle) / tickMs) * tickMs);
+  };
+  const follow = () => {
+    stop = followDecorations(window, clock);
+  };
+  // Mutation observers report after the task that changed the page.
+  const settle = () => Promise.resolve();
 
   beforeEach(() => {
-    animations = new Map();
+    clock = new ManualClock();
     lessMotion = { matches: false, listeners: [] };
-    // The test page's engine animates nothing and knows no media queries: both are recorded.
-    Element.prototype.animate = function (this: Element, keyframes, options) {
-      const animation = new RecordedAnimation(
-        keyframes as Keyframe[],
-        options as KeyframeAnimationOptions,
-      );
-      animations.set(this, [...(animations.get(this) ?? []), animation]);
-      return animation as unknown as Animation;
-    };
+    // The test page knows no media queries: the desktop's wish is the test's.
     window.matchMedia = () =>
       ({
         get matches() {
@@ -177,56 +195,92 @@ describe("the page's decorations", () => {
     document.body.replaceChildren();
     root.removeAttribute("data-idle");
     root.removeAttribute("data-inactive");
-    delete (Element.prototype as Partial<Element>).animate;
     delete (window as Partial<Window>).matchMedia;
   });
 
-  it("animates each decorated element, now and as it comes, on the shared clock", async () => {
+  it("draws each decorated element, now and as it comes, on the shared clock", async () => {
     const halo = decorated("pulse", "0.35");
     document.body.append(halo);
-    stop = followDecorations();
+    clock.time = 1250;
+    follow();
+    expect(Number(halo.style.opacity)).toBe(expectedAt("pulse", basis(0.35), 1250));
+
+    clock.runTo(1700);
     const lock = decorated("bounce");
     document.body.append(lock);
     await settle();
-
-    for (const element of [halo, lock]) {
-      expect(stateOf(element)).toBe("running");
-      expect(animationOf(element)!.startTime).toBe(0);
-      expect(animationOf(element)!.options.iterations).toBe(Infinity);
-    }
-    const haloFrames = animationOf(halo)!.keyframes;
-    expect(haloFrames.slice(0, -1).every((frame) => frame.easing === "steps(1, end)")).toBe(true);
-    expect(haloFrames[0].opacity).toBeCloseTo(0.35, 2);
+    clock.runTo(2345);
+    expect(Number(halo.style.opacity)).toBe(expectedAt("pulse", basis(0.35), 2345));
+    expect(lock.style.transform).toBe(`translateY(${expectedAt("bounce", basis(1), 2345)}px)`);
+    expect([halo, lock].map(stateOf)).toEqual(["running", "running"]);
   });
 
-  it("stops a decoration when its element goes or names none", async () => {
+  it("wakes only on the shared clock's ticks, and only when something drawn changes", async () => {
+    const halo = decorated("pulse", "0.35");
+    const lock = decorated("bounce");
+    document.body.append(halo, lock);
+    follow();
+    const drawn = () => [halo.style.opacity, lock.style.transform].join();
+    let before = drawn();
+    const observed = new MutationObserver(() => {});
+    observed.observe(document.body, { attributes: true, subtree: true });
+    for (let ms = 0; ms <= 4000; ms += tickMs / 4) {
+      clock.runTo(ms);
+      if (clock.wakes.at(-1) !== clock.time) continue;
+      // This moment's wake changed what is drawn.
+      expect(drawn()).not.toBe(before);
+      before = drawn();
+    }
+    observed.disconnect();
+    for (const wake of clock.wakes) expect(wake / tickMs).toBeCloseTo(Math.round(wake / tickMs), 6);
+    // Each cycle's changes, and no more: the halo's cycle lasts two of the lock's.
+    const changeTicks = new Set([
+      ...decorationFrames("pulse", basis(0.35)).map((frame) => frame.tick),
+      ...decorationFrames("bounce", basis(1)).flatMap((frame) => [frame.tick, frame.tick + 12]),
+    ]);
+    changeTicks.delete(0);
+    expect(clock.wakes.filter((wake) => wake <= 2000)).toHaveLength(changeTicks.size + 1);
+  });
+
+  it("stops a decoration when its element goes or names none, and the clock with the last", async () => {
     const glyph = decorated("spin");
     const halo = decorated("pulse");
     document.body.append(glyph, halo);
-    stop = followDecorations();
+    follow();
+    clock.runTo(300);
+    expect(glyph.style.transform).toBe("rotate(90deg)");
 
     glyph.removeAttribute("data-decoration");
     halo.remove();
     await settle();
-    expect(stateOf(glyph)).toBe("idle");
-    expect(stateOf(halo)).toBe("idle");
+    expect(glyph.style.transform).toBe("");
+    expect([glyph, halo].map(stateOf)).toEqual(["none", "none"]);
+    expect(clock.pending).toBe(0);
   });
 
   it("holds the endless decorations still while nobody looks, the busy glyph not", async () => {
-    const [halo, lock, glyph] = [decorated("pulse"), decorated("bounce"), decorated("spin")];
+    const [halo, lock, glyph] = [
+      decorated("pulse", "0.35"),
+      decorated("bounce"),
+      decorated("spin"),
+    ];
     document.body.append(halo, lock, glyph);
-    stop = followDecorations();
+    follow();
 
     for (const attribute of ["data-inactive", "data-idle"]) {
       root.setAttribute(attribute, "");
       await settle();
-      expect([halo, lock, glyph].map(stateOf)).toEqual(["paused", "paused", "running"]);
-      animationOf(halo)!.startTime = 1234;
+      expect([halo, lock, glyph].map(stateOf)).toEqual(["held", "held", "running"]);
+      const held = [halo.style.opacity, lock.style.transform];
+      clock.runTo(clock.time + 1500);
+      expect([halo.style.opacity, lock.style.transform]).toEqual(held);
+      expect(glyph.style.transform).toBe(`rotate(${expectedAt("spin", basis(1), clock.time)}deg)`);
+
       root.removeAttribute(attribute);
       await settle();
       expect([halo, lock, glyph].map(stateOf)).toEqual(["running", "running", "running"]);
-      // Back on the shared clock.
-      expect(animationOf(halo)!.startTime).toBe(0);
+      // Back on the shared clock at once.
+      expect(Number(halo.style.opacity)).toBe(expectedAt("pulse", basis(0.35), clock.time));
     }
   });
 
@@ -234,15 +288,16 @@ describe("the page's decorations", () => {
     root.setAttribute("data-idle", "");
     const halo = decorated("pulse");
     document.body.append(halo);
-    stop = followDecorations();
-    expect(stateOf(halo)).toBe("paused");
+    follow();
+    expect(stateOf(halo)).toBe("held");
+    expect(clock.pending).toBe(0);
   });
 
   it("keeps the endless decorations still while the desktop asks for less motion", () => {
     lessMotion.matches = true;
-    const [halo, glyph] = [decorated("pulse"), decorated("spin")];
+    const [halo, glyph] = [decorated("pulse", "0.35"), decorated("spin")];
     document.body.append(halo, glyph);
-    stop = followDecorations();
+    follow();
     expect([halo, glyph].map(stateOf)).toEqual(["none", "running"]);
 
     lessMotion.matches = false;
@@ -251,6 +306,8 @@ describe("the page's decorations", () => {
 
     lessMotion.matches = true;
     for (const listener of lessMotion.listeners) listener();
-    expect(stateOf(halo)).toBe("idle");
+    expect(stateOf(halo)).toBe("none");
+    // Its own look again.
+    expect(halo.style.opacity).toBe("0.35");
   });
 });

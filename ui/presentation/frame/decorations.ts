@@ -6,16 +6,16 @@
  * Each frame of a decoration repaints the page, and a web view drawing without a GPU copies the
  * whole window for every frame. So a decoration changes only when what it draws changes: its
  * value is read off its curve at the ticks of one clock shared by all decorations, rounded to
- * what a screen can show (an 8-bit opacity level, a whole device pixel), and kept as a keyframe
- * only when that differs from the one before. Decorations shown together then change in the same
- * frames, and a tick where nothing visible moves draws nothing.
+ * what a screen can show (an 8-bit opacity level, a whole device pixel), and set only when that
+ * differs from the one before. Decorations shown together then change in the same frames, and a
+ * tick where nothing visible moves draws nothing.
  */
 
 /** A decoration's name, as its element's `data-decoration` gives it. */
 export type DecorationName = "pulse" | "bounce" | "spin";
 
 /**
- * The shared clock: ticks a second, counted from the start of the document's timeline. With
+ * The shared clock: ticks a second, counted from the page's time origin. With
  * twelve, no step of the halo moves its brightest pixel by more than about four levels of 255,
  * nor the lock by more than two pixels, and the window draws at most twelve frames a second for
  * all of its decorations together.
@@ -32,9 +32,9 @@ export interface DecorationBasis {
   readonly pixelRatio: number;
 }
 
-/** One change of a decoration: where in its cycle (0 to 1) it comes, and the value from then. */
+/** One change of a decoration: at which tick of its cycle it comes, and the value from then. */
 export interface DecorationFrame {
-  readonly offset: number;
+  readonly tick: number;
   readonly value: number;
 }
 
@@ -50,8 +50,9 @@ interface Motion {
   readonly legs: readonly Leg[];
   /** The value as drawn: what the screen can tell apart. */
   readonly drawn: (value: number, basis: DecorationBasis) => number;
-  /** As a style property. */
-  readonly style: (value: number) => Keyframe;
+  /** The style property that draws it, and the property's value. */
+  readonly property: "opacity" | "transform";
+  readonly style: (value: number) => string;
   /** Whether it holds still when nobody looks or the desktop asks for less motion. */
   readonly endless: boolean;
 }
@@ -78,7 +79,7 @@ export function cubicBezier(x1: number, y1: number, x2: number, y2: number) {
 const linear = (progress: number) => progress;
 const eightBitLevel = (value: number) => Math.round(value * 255) / 255;
 const devicePixel = (value: number, basis: DecorationBasis) =>
-  // Plus zero: the top of the bounce is 0, not -0, in the keyframes.
+  // Plus zero: the top of the bounce is 0, not -0.
   Math.round(value * basis.pixelRatio) / basis.pixelRatio + 0;
 
 const pulseEasing = cubicBezier(0.4, 0, 0.6, 1);
@@ -94,7 +95,8 @@ const motions: Record<DecorationName, Motion> = {
       { to: ownOpacity, ms: 1000, easing: pulseEasing },
     ],
     drawn: eightBitLevel,
-    style: (value) => ({ opacity: value }),
+    property: "opacity",
+    style: String,
     endless: true,
   },
   // Up by a quarter of its height, falling into place and rising back, every second.
@@ -105,7 +107,8 @@ const motions: Record<DecorationName, Motion> = {
       { to: bounceTop, ms: 500, easing: cubicBezier(0, 0, 0.2, 1) },
     ],
     drawn: devicePixel,
-    style: (value) => ({ transform: `translateY(${value}px)` }),
+    property: "transform",
+    style: (value) => `translateY(${value}px)`,
     endless: true,
   },
   // One turn a second; every tick turns it further.
@@ -113,7 +116,8 @@ const motions: Record<DecorationName, Motion> = {
     from: () => 0,
     legs: [{ to: () => 360, ms: 1000, easing: linear }],
     drawn: (value) => value,
-    style: (value) => ({ transform: `rotate(${value}deg)` }),
+    property: "transform",
+    style: (value) => `rotate(${value}deg)`,
     endless: false,
   },
 };
@@ -142,102 +146,158 @@ export function drawnValue(name: DecorationName, basis: DecorationBasis, ms: num
   return motions[name].drawn(curveValue(name, basis, ms), basis);
 }
 
+/** How many ticks of the shared clock one cycle of the decoration lasts. */
+const cycleTicks = (name: DecorationName) => Math.round((cycleMs(name) / 1000) * ticksPerSecond);
+
 /**
  * A decoration's changes over one cycle: the first at its start, then one at each tick of the
  * shared clock where the drawn value differs from the one before.
  */
 export function decorationFrames(name: DecorationName, basis: DecorationBasis): DecorationFrame[] {
-  const ticks = Math.round((cycleMs(name) / 1000) * ticksPerSecond);
   const frames: DecorationFrame[] = [];
-  for (let tick = 0; tick < ticks; tick++) {
+  for (let tick = 0; tick < cycleTicks(name); tick++) {
     const value = drawnValue(name, basis, (tick * 1000) / ticksPerSecond);
     if (frames.length === 0 || value !== frames[frames.length - 1].value) {
-      frames.push({ offset: tick / ticks, value });
+      frames.push({ tick, value });
     }
   }
   return frames;
 }
 
-/** The keyframes that draw `frames`: each value held, unchanged, until the next one. */
-function keyframes(name: DecorationName, frames: readonly DecorationFrame[]): Keyframe[] {
-  const { style } = motions[name];
-  const held = frames.map((frame) => ({
-    ...style(frame.value),
-    offset: frame.offset,
-    easing: "steps(1, end)",
-  }));
-  // The cycle ends where the next begins.
-  return [...held, { ...style(frames[0].value), offset: 1 }];
+/** The clock the decorations follow: the page's own, or a test's. */
+export interface DecorationClock {
+  /** Milliseconds since the page's time origin. */
+  now(): number;
+  /** Calls `task` once, `ms` from now; returns what `cancel` takes. */
+  after(ms: number, task: () => void): number;
+  cancel(timer: number): void;
 }
+
+const pageClock = (win: Window): DecorationClock => ({
+  now: () => win.performance.now(),
+  after: (ms, task) => win.setTimeout(task, ms),
+  cancel: (timer) => win.clearTimeout(timer),
+});
+
+/** The shared clock's tick at `ms`; a timer due at a tick may wake a hair before it. */
+const tickAt = (ms: number) => Math.floor((ms * ticksPerSecond) / 1000 + 1e-6);
+
+interface Shown {
+  readonly name: DecorationName;
+  readonly frames: readonly DecorationFrame[];
+  readonly endless: boolean;
+  /** The element's own inline value of the property, given back when it stops. */
+  readonly own: string;
+  /** The value last drawn, if any. */
+  drawn?: number;
+}
+
+/** The frame a decoration shows at the shared clock's `tick`. */
+function frameAt(shown: Shown, tick: number): DecorationFrame {
+  const inCycle = tick % cycleTicks(shown.name);
+  return shown.frames.filter((frame) => frame.tick <= inCycle).at(-1)!;
+}
+
+/** The first tick after `tick` at which the decoration changes. */
+function nextChange(shown: Shown, tick: number): number {
+  const length = cycleTicks(shown.name);
+  const inCycle = tick % length;
+  const next = shown.frames.find((frame) => frame.tick > inCycle)?.tick ?? length;
+  return tick - inCycle + next;
+}
+
+type Styled = Element & ElementCSSInlineStyle;
 
 const isDecorationName = (name: string | null): name is DecorationName =>
   name !== null && Object.hasOwn(motions, name);
 
 /**
  * Animates every element of the page that names a decoration, now and as they come and go, with
- * each cycle starting at the shared clock's start. The endless ones (pulse, bounce) hold still
- * while the page's root is marked `data-inactive` or `data-idle` (see windowActivity), and stay
- * still when the desktop asks for less motion. Returns a function that stops following.
+ * each cycle starting at a multiple of its length since the page's time origin. The page sets
+ * each change itself, on a timer to the next tick where anything changes: WebKit keeps its
+ * display link running between the steps of an engine animation, waking both of the window's
+ * processes on every refresh of the screen, where a timer wakes them only for a change. The
+ * endless ones (pulse, bounce) hold still while the page's root is marked `data-inactive` or
+ * `data-idle` (see windowActivity), and stay still when the desktop asks for less motion. Each
+ * element's `data-decoration-state` tells whether it moves ("running") or holds ("held"). Returns
+ * a function that stops following.
  */
-export function followDecorations(win: Window = window): () => void {
+export function followDecorations(
+  win: Window = window,
+  clock: DecorationClock = pageClock(win),
+): () => void {
   const doc = win.document;
   const root = doc.documentElement;
   const lessMotion = win.matchMedia("(prefers-reduced-motion: reduce)");
-  // Each decorated element's animation, and whether it is one of the endless ones.
-  const animations = new Map<Element, { animation: Animation; endless: boolean }>();
+  const decorations = new Map<Styled, Shown>();
+  let timer: number | undefined;
   const still = () => root.hasAttribute("data-inactive") || root.hasAttribute("data-idle");
+  const moving = (shown: Shown) => !(shown.endless && still());
 
-  // On the shared clock: a cycle starts at every multiple of its length since the timeline began.
-  const play = (animation: Animation, endless: boolean) => {
-    if (endless && still()) {
-      animation.pause();
-    } else {
-      animation.play();
-      animation.startTime = 0;
+  // Draws what each moving decoration shows now, then waits for the next change of any.
+  const draw = () => {
+    if (timer !== undefined) clock.cancel(timer);
+    timer = undefined;
+    const now = clock.now();
+    const tick = tickAt(now);
+    let next = Infinity;
+    for (const [element, shown] of decorations) {
+      element.setAttribute("data-decoration-state", moving(shown) ? "running" : "held");
+      if (!moving(shown)) continue;
+      const { value } = frameAt(shown, tick);
+      if (value !== shown.drawn) {
+        const { property, style } = motions[shown.name];
+        element.style.setProperty(property, style(value));
+        shown.drawn = value;
+      }
+      next = Math.min(next, nextChange(shown, tick));
+    }
+    if (next !== Infinity) {
+      timer = clock.after(Math.max(0, (next * 1000) / ticksPerSecond - now), draw);
     }
   };
 
-  const start = (element: Element) => {
+  const start = (element: Styled) => {
     const name = element.getAttribute("data-decoration");
-    if (!isDecorationName(name) || animations.has(element)) return;
+    if (!isDecorationName(name) || decorations.has(element)) return;
     const { endless } = motions[name];
-    // An engine that cannot animate shows the decorations still.
-    if ((endless && lessMotion.matches) || typeof element.animate !== "function") return;
+    if (endless && lessMotion.matches) return;
     const basis: DecorationBasis = {
       opacity: Number(win.getComputedStyle(element).opacity),
       height: element.getBoundingClientRect().height,
       pixelRatio: win.devicePixelRatio || 1,
     };
-    const animation = element.animate(keyframes(name, decorationFrames(name, basis)), {
-      duration: cycleMs(name),
-      iterations: Infinity,
-    });
-    animations.set(element, { animation, endless });
-    play(animation, endless);
+    const own = element.style.getPropertyValue(motions[name].property);
+    decorations.set(element, { name, frames: decorationFrames(name, basis), endless, own });
   };
-  const stop = (element: Element) => {
-    animations.get(element)?.animation.cancel();
-    animations.delete(element);
+  const stop = (element: Styled) => {
+    const shown = decorations.get(element);
+    if (!shown) return;
+    element.style.setProperty(motions[shown.name].property, shown.own);
+    element.removeAttribute("data-decoration-state");
+    decorations.delete(element);
   };
   const startWithin = (node: Node) => {
     if (!(node instanceof Element)) return;
-    if (node.hasAttribute("data-decoration")) start(node);
-    for (const element of node.querySelectorAll("[data-decoration]")) start(element);
+    if (node.hasAttribute("data-decoration")) start(node as Styled);
+    for (const element of node.querySelectorAll("[data-decoration]")) start(element as Styled);
   };
   const restartAll = () => {
-    for (const element of [...animations.keys()]) stop(element);
+    for (const element of [...decorations.keys()]) stop(element);
     startWithin(doc.body);
+    draw();
   };
 
   const changes = new MutationObserver((records) => {
     for (const record of records) {
       if (record.type === "attributes") {
-        stop(record.target as Element);
+        stop(record.target as Styled);
         startWithin(record.target);
       }
       for (const node of record.addedNodes) startWithin(node);
     }
-    for (const element of [...animations.keys()]) if (!element.isConnected) stop(element);
+    for (const element of [...decorations.keys()]) if (!element.isConnected) stop(element);
+    draw();
   });
   changes.observe(doc.body, {
     childList: true,
@@ -245,17 +305,18 @@ export function followDecorations(win: Window = window): () => void {
     attributes: true,
     attributeFilter: ["data-decoration"],
   });
-  const activity = new MutationObserver(() => {
-    for (const { animation, endless } of animations.values()) play(animation, endless);
-  });
+  const activity = new MutationObserver(draw);
   activity.observe(root, { attributes: true, attributeFilter: ["data-inactive", "data-idle"] });
   lessMotion.addEventListener("change", restartAll);
   startWithin(doc.body);
+  draw();
 
   return () => {
     changes.disconnect();
     activity.disconnect();
     lessMotion.removeEventListener("change", restartAll);
-    for (const element of [...animations.keys()]) stop(element);
+    if (timer !== undefined) clock.cancel(timer);
+    timer = undefined;
+    for (const element of [...decorations.keys()]) stop(element);
   };
 }
