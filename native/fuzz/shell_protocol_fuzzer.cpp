@@ -2,6 +2,7 @@
 // with handles the shell gave, and any other text), methods, JSON bodies, upload pieces and save
 // names. Each answer must be of the documented set, and nothing may be written outside the
 // download folder.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include "core/native/native_status.h"
 #include "core/native/native_work.h"
 #include "core/native/pinned_file.h"
+#include "files/descriptor.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ struct Place {
 const Place& place() {
   static const Place kPlace;
   return kPlace;
+}
+
+// The offered file `name`, pinned as the window pins what it is given.
+std::shared_ptr<const hc::PinnedFile> pin_offered(const char* name) {
+  const fs::path path = place().offered / name;
+  const hc::Descriptor held(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  return hc::PinnedFile::pin(held.get(), path.string());
 }
 
 [[noreturn]] void fail(const std::string& why) {
@@ -94,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> handles;
   {
     hc::NativeWork work(at.downloads);
-    handles.push_back(work.add_file(hc::PinnedFile::pin(at.offered / "notes.txt")));
-    handles.push_back(work.add_file(hc::PinnedFile::pin(at.offered / "empty.bin")));
-    work.choose({hc::PinnedFile::pin(at.offered / "notes.txt")});
+    handles.push_back(work.add_file(pin_offered("notes.txt")));
+    handles.push_back(work.add_file(pin_offered("empty.bin")));
+    work.choose({pin_offered("notes.txt")});
     while (input.remaining_bytes() > 0) {
       std::string path;
       if (input.ConsumeBool()) {

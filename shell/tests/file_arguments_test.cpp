@@ -1,14 +1,22 @@
 #include "core/file_arguments.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "core/native/file_offer.h"
+#include "core/native/pinned_file.h"
+#include "files/descriptor.h"
 #include "temp_folder.h"
 
 namespace hc {
@@ -34,11 +42,22 @@ class LocalFiles : public TempFolderTest {
   fs::path before_;
 };
 
-// What local_file made of an argument: the resolved path, or the kind of refusal.
-std::variant<std::string, FileRefusal> outcome(const std::string& given) {
-  std::variant<std::string, Refused> local = local_file(given);
+// Where a file given is, or the kind of its refusal.
+std::variant<std::string, FileRefusal> outcome_of(const std::variant<GivenFile, Refused>& local) {
   if (const auto* refused = std::get_if<Refused>(&local)) return refused->kind;
-  return std::get<std::string>(local);
+  return std::get<GivenFile>(local).path;
+}
+
+// What open_local_file made of an argument.
+std::variant<std::string, FileRefusal> outcome(const std::string& given) {
+  return outcome_of(open_local_file(given));
+}
+
+// Where each file read from the command line is.
+std::vector<std::string> paths_of(const FileArguments& read) {
+  std::vector<std::string> paths;
+  for (const GivenFile& file : read.files) paths.push_back(file.path);
+  return paths;
 }
 
 TEST_F(LocalFiles, ResolvesPathsAndLocalUrisToTheRealFile) {
@@ -127,7 +146,7 @@ TEST_F(LocalFiles, TakesEveryFileAndFolderInOrderAndNamesEveryOtherArgumentWithI
       "--gapplication-service", "second.txt", "missing.txt",
       "/proc/self/environ",     "Album",      "first.hcipher"};
   const FileArguments read = read_file_arguments(arguments);
-  EXPECT_EQ(read.files,
+  EXPECT_EQ(paths_of(read),
             (std::vector<std::string>{(real_ / "second.txt").string(), (real_ / "Album").string(),
                                       (real_ / "first.hcipher").string()}));
   std::vector<std::string> lines;
@@ -149,7 +168,7 @@ TEST_F(LocalFiles, TakesTheFirstItemsUpToTheMostAndRefusesTheRest) {
   }
   const FileArguments read = read_file_arguments(arguments);
   ASSERT_EQ(read.files.size(), kMostOfferedItems);
-  EXPECT_EQ(read.files.back(), (real_ / std::to_string(kMostOfferedItems - 1)).string());
+  EXPECT_EQ(paths_of(read).back(), (real_ / std::to_string(kMostOfferedItems - 1)).string());
   ASSERT_EQ(read.refused.size(), 2U);
   EXPECT_EQ(read.refused[0].first, arguments[kMostOfferedItems]);
   EXPECT_EQ(refusal_line("harbor-cipher", "f", read.refused[1].second),
@@ -159,11 +178,76 @@ TEST_F(LocalFiles, TakesTheFirstItemsUpToTheMostAndRefusesTheRest) {
 TEST_F(LocalFiles, OffersNothingWhenNoArgumentIsALocalFile) {
   const std::vector<std::string> arguments = {"file://host/report.pdf"};
   const FileArguments read = read_file_arguments(arguments);
-  EXPECT_EQ(read.files, std::vector<std::string>{});
+  EXPECT_TRUE(read.files.empty());
   ASSERT_EQ(read.refused.size(), 1U);
   EXPECT_EQ(refusal_line("harbor-cipher", read.refused[0].first, read.refused[0].second),
             "harbor-cipher: file://host/report.pdf: not a file on this machine");
-  EXPECT_EQ(read_file_arguments({}).files, std::vector<std::string>{});
+  EXPECT_TRUE(read_file_arguments({}).files.empty());
+}
+
+// What the window pins is what the path named when it was given, whatever the path names by the
+// time it is pinned: the file is opened once, and never looked up by its path again.
+TEST_F(LocalFiles, PinsWhatThePathNamedWhenItWasGiven) {
+  const auto swaps = std::to_array<std::pair<const char*, void (*)(const fs::path&)>>({
+      {"a folder on the way swapped for a link",
+       [](const fs::path& at) {
+         fs::rename(at / "shared", at / "shared-old");
+         fs::create_directory_symlink(at / "private", at / "shared");
+       }},
+      {"the file swapped for a link",
+       [](const fs::path& at) {
+         fs::remove(at / "shared" / "report.txt");
+         fs::create_symlink(at / "private" / "report.txt", at / "shared" / "report.txt");
+       }},
+      {"the file replaced",
+       [](const fs::path& at) {
+         fs::copy_file(at / "private" / "report.txt", at / "copy");
+         fs::rename(at / "copy", at / "shared" / "report.txt");
+       }},
+  });
+  for (const auto& [what, swap] : swaps) {
+    const fs::path at = root_ / what;
+    fs::create_directories(at / "shared");
+    fs::create_directories(at / "private");
+    std::ofstream(at / "shared" / "report.txt") << "the report";
+    std::ofstream(at / "private" / "report.txt") << "a secret";
+    std::variant<GivenFile, Refused> given = open_local_file((at / "shared/report.txt").string());
+    ASSERT_TRUE(std::holds_alternative<GivenFile>(given)) << what;
+    swap(at);
+    const auto& file = std::get<GivenFile>(given);
+    const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(file.held.get(), file.path);
+    ASSERT_NE(pinned, nullptr) << what;
+    EXPECT_EQ(pinned->name(), "report.txt") << what;
+    const Descriptor reading(pinned->open_for_reading());
+    std::string content(pinned->size(), '\0');
+    ASSERT_EQ(::pread(reading.get(), content.data(), content.size(), 0), 10) << what;
+    EXPECT_EQ(content, "the report") << what;
+  }
+}
+
+// A descriptor that a later start hands over is checked as a path given here is.
+TEST_F(LocalFiles, ChecksADescriptorHandedOverAsWhatItOpensItself) {
+  const std::string report = write("report.pdf", "x");
+  write("gone.txt", "x");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  Descriptor pipe_writer(ends[1]);
+  const Descriptor gone(::open((root_ / "gone.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  fs::remove(root_ / "gone.txt");
+  const struct {
+    const char* what;
+    int fd;
+    std::variant<std::string, FileRefusal> expected;
+  } cases[] = {
+      {"a file", ::open(report.c_str(), O_RDONLY | O_CLOEXEC), (real_ / "report.pdf").string()},
+      {"a folder", ::open(root_.c_str(), O_PATH | O_CLOEXEC), real_.string()},
+      {"a pipe", ends[0], FileRefusal::not_a_file},
+      {"a device", ::open("/dev/null", O_PATH | O_CLOEXEC), FileRefusal::system},
+      {"a file removed since", ::dup(gone.get()), FileRefusal::unreachable},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outcome_of(given_file(Descriptor(c.fd))), c.expected) << c.what;
+  }
 }
 
 }  // namespace

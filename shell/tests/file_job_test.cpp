@@ -21,6 +21,7 @@
 #include "files/folder_archive.h"
 #include "harbor/container_writer.h"
 #include "harbor/engine_error.h"
+#include "pin_at.h"
 #include "temp_folder.h"
 #include "test_support.h"
 
@@ -167,7 +168,7 @@ TEST_F(FileJobTest, AFileThatNoLongerEndsAtItsOfferedSizeFailsAsChangedAndLeaves
 // A folder as the window holds it once offered: pinned, listed through its own descriptor.
 std::unique_ptr<FileJob> seal_folder(const fs::path& path, std::string password,
                                      const fs::path& folder) {
-  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(path.string());
+  const std::shared_ptr<const PinnedFile> pinned = pin_at(path.string());
   if (!pinned || !pinned->folder()) throw std::runtime_error("not pinned as a folder");
   return FileJob::seal_folder(pinned->folder(), pinned->size(), pinned->name(), std::move(password),
                               folder);
@@ -198,7 +199,7 @@ class FolderJobTest : public FileJobTest {
 
 TEST_F(FolderJobTest, SealsTheFolderOfferedThenRestoresItNamedOnlyWhenSavedAndCopiesItAfter) {
   make_album(root_ / "Album");
-  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin((root_ / "Album").string());
+  const std::shared_ptr<const PinnedFile> pinned = pin_at((root_ / "Album").string());
   ASSERT_NE(pinned, nullptr);
   // Moved, and another folder put in its place: the job seals the one offered.
   fs::rename(root_ / "Album", root_ / "Offered");
@@ -285,7 +286,7 @@ TEST_F(FolderJobTest, AFailedRestoreLeavesNothing) {
 
 TEST_F(FolderJobTest, AFileChangedSinceItWasOfferedFailsTheFolderNamingIt) {
   const fs::path album = make_album(root_ / "Album");
-  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(album.string());
+  const std::shared_ptr<const PinnedFile> pinned = pin_at(album.string());
   std::ofstream(album / "sub" / "chart.bin", std::ios::app) << "written on";
   auto seal =
       FileJob::seal_folder(pinned->folder(), pinned->size(), pinned->name(), "pw", downloads_);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "pin_at.h"
 #include "temp_folder.h"
 
 namespace hc {
@@ -23,7 +24,7 @@ using FileOffer = TempFolderTest;
 nlohmann::json event_of(const std::vector<std::string>& paths, FileArrival arrival) {
   std::vector<OfferedItem> items;
   for (const std::string& path : paths) {
-    std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
+    std::shared_ptr<const PinnedFile> file = pin_at(path);
     if (!file) return nullptr;
     items.emplace_back(std::move(file), std::string(kHandle).replace(0, 1, 1, 'a' + items.size()));
   }
@@ -90,7 +91,7 @@ TEST_F(FileOffer, ListsAFolderForItsSize) {
                                          {"type", "inode/directory"},
                                          {"folder", true},
                                      }));
-  const std::shared_ptr<const PinnedFile> pinned = PinnedFile::pin(album.string());
+  const std::shared_ptr<const PinnedFile> pinned = pin_at(album.string());
   ASSERT_NE(pinned, nullptr);
   EXPECT_EQ(pinned->folder()->left_out(), (std::vector<std::string>{"Album/link", "Album/pipe"}));
   EXPECT_THROW(pinned->open_for_reading(), std::logic_error);
@@ -167,7 +168,7 @@ TEST_F(FileOffer, PinsNothingButRegularFilesAndFolders) {
   for (const std::filesystem::path& path :
        {root_ / "link", root_ / "missing.txt", root_ / "link.txt", root_ / "fifo",
         std::filesystem::path("/dev/null"), std::filesystem::path("/dev/zero")}) {
-    EXPECT_EQ(PinnedFile::pin(path), nullptr) << path;
+    EXPECT_EQ(pin_at(path), nullptr) << path;
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/native/pinned_file.h"
 #include "harbor/engine_error.h"
+#include "pin_at.h"
 #include "temp_folder.h"
 
 namespace hc {
@@ -82,7 +83,7 @@ class NativeWorkTest : public DownloadFolderTest {
 
   // Offers the file at `path` as the window does once it has pinned it.
   std::string offer(const fs::path& path) {
-    std::shared_ptr<const PinnedFile> file = PinnedFile::pin(path);
+    std::shared_ptr<const PinnedFile> file = pin_at(path);
     EXPECT_NE(file, nullptr) << path;
     return work_->add_file(std::move(file));
   }
@@ -144,8 +145,8 @@ TEST_F(NativeWorkTest, SealsAFileTheUserGaveUnderItsOwnNameAndType) {
 TEST_F(NativeWorkTest, FindsOnlyTheLatestDialogChoiceByNameAndSize) {
   const std::string early = write("early.txt", "12345");
   const std::string letter = write("letter.txt", "12345");
-  work_->choose({PinnedFile::pin(early)});
-  work_->choose({PinnedFile::pin(letter)});
+  work_->choose({pin_at(early)});
+  work_->choose({pin_at(letter)});
   const json found = ask_json("/native/chosen", R"({"name":"letter.txt","size":5})");
   EXPECT_EQ(found["name"], "letter.txt");
   EXPECT_EQ(found["size"], 5);

@@ -1,5 +1,8 @@
 #include "core/file_arguments.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -87,7 +90,7 @@ Refused refusal(FileRefusal kind) {
   return {kind, std::make_error_code(std::errc::no_such_file_or_directory).message()};
 }
 
-std::variant<std::string, Refused> local_file(const std::string& given) {
+std::variant<GivenFile, Refused> open_local_file(const std::string& given) {
   std::string path = given;
   if (starts_without_case(given, "file:")) {
     std::optional<std::string> decoded = local_uri_path(given);
@@ -105,15 +108,31 @@ std::variant<std::string, Refused> local_file(const std::string& given) {
   const fs::path absolute = fs::absolute(path, error);
   if (error) return unreachable(error);
   if (is_system_path(absolute)) return refusal(FileRefusal::system);
-  const fs::path real = fs::canonical(absolute, error);
+  // The one resolution of the path: an O_PATH descriptor opens nothing for reading, so neither
+  // a FIFO nor a device notices it.
+  Descriptor held(::open(absolute.c_str(), O_PATH | O_CLOEXEC));
+  if (held.get() < 0) return unreachable(std::error_code(errno, std::generic_category()));
+  return given_file(std::move(held));
+}
+
+std::variant<GivenFile, Refused> given_file(Descriptor held) {
+  std::error_code error;
+  // Where the file is, read off the descriptor rather than resolved again.
+  const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(held.get()), error);
   if (error) return unreachable(error);
+  struct stat status = {};
+  if (::fstat(held.get(), &status) != 0) {
+    return unreachable(std::error_code(errno, std::generic_category()));
+  }
+  // A pipe or a socket has no path, only a description such as "pipe:[1234]".
+  if (!real.is_absolute()) return refusal(FileRefusal::not_a_file);
   if (is_system_path(real)) return refusal(FileRefusal::system);
-  const fs::file_status status = fs::status(real, error);
-  if (error) return unreachable(error);
-  if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     return refusal(FileRefusal::not_a_file);
   }
-  return real.string();
+  // Removed since it was opened: its path names nothing any more.
+  if (status.st_nlink == 0) return refusal(FileRefusal::unreachable);
+  return GivenFile{std::move(held), real.string()};
 }
 
 FileArguments read_file_arguments(std::span<const std::string> arguments) {
@@ -123,9 +142,9 @@ FileArguments read_file_arguments(std::span<const std::string> arguments) {
       read.refused.emplace_back(argument, refusal(FileRefusal::too_many));
       continue;
     }
-    std::variant<std::string, Refused> local = local_file(argument);
-    if (auto* path = std::get_if<std::string>(&local)) {
-      read.files.push_back(std::move(*path));
+    std::variant<GivenFile, Refused> local = open_local_file(argument);
+    if (auto* file = std::get_if<GivenFile>(&local)) {
+      read.files.push_back(std::move(*file));
     } else {
       read.refused.emplace_back(argument, std::get<Refused>(std::move(local)));
     }

@@ -44,7 +44,7 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer files_data) {
     return;
   }
   auto* files = static_cast<NativeFiles*>(files_data);
-  pin_files(paths, [files, request, paths](PinResult pinned) {
+  pin_files({paths.begin(), paths.end()}, [files, request, paths](PinResult pinned) {
     for (const std::string& line : pinned.refusals) tell(line);
     std::erase(pinned.files, nullptr);
     files->work.choose(pinned.files);
@@ -71,7 +71,7 @@ void on_folder_response(GtkNativeDialog* dialog, int response, gpointer choice_d
     choice->chosen(nullptr);
     return;
   }
-  pin_files(paths, [choice](PinResult pinned) {
+  pin_files({paths.begin(), paths.end()}, [choice](PinResult pinned) {
     for (const std::string& line : pinned.refusals) tell(line);
     std::shared_ptr<const PinnedFile> folder = std::move(pinned.files.front());
     choice->chosen(folder && folder->folder() ? std::move(folder) : nullptr);

@@ -39,9 +39,9 @@ gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer s
   auto* site = static_cast<DropSite*>(site_data);
   announce_leave(*site);
   GSList* dropped = gdk_file_list_get_files(static_cast<GdkFileList*>(g_value_get_boxed(value)));
-  std::vector<std::string> given;
+  std::vector<Offered> given;
   for (GSList* item = dropped; item != nullptr; item = item->next) {
-    given.push_back(given_name(G_FILE(item->data)));
+    given.emplace_back(given_name(G_FILE(item->data)));
   }
   g_slist_free(dropped);
   if (given.empty()) return FALSE;

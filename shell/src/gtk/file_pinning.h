@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/native/pinned_file.h"
+#include "files/descriptor.h"
 
 namespace hc {
 
@@ -24,9 +26,14 @@ struct PinResult {
   std::vector<std::string> refusals;
 };
 
-// Resolves the files and folders `given` names (paths or URIs, as the desktop gives them) as
-// local, real ones and pins them (a folder listed), on a pool thread, since either can wait on a
-// slow disk or mount; hands the result to `done` back on the main thread.
-void pin_files(std::vector<std::string> given, std::function<void(PinResult)> done);
+// A file or folder given to the window: its path or URI, as the desktop gives it, to open; or one
+// that a later start of the program opened and handed over.
+using Offered = std::variant<std::string, Descriptor>;
+
+// Opens each of the files and folders `offered` names as a local, real one, once (see
+// open_local_file), or checks the one handed over, and pins it (a folder listed), on a pool
+// thread, since either can wait on a slow disk or mount; hands the result to `done` back on the
+// main thread.
+void pin_files(std::vector<Offered> offered, std::function<void(PinResult)> done);
 
 }  // namespace hc

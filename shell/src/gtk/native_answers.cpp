@@ -248,8 +248,8 @@ void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
   }
 }
 
-void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival) {
-  pin_files(std::move(given), [&files, arrival](const PinResult& pinned) {
+void offer_files(NativeFiles& files, std::vector<Offered> offered, FileArrival arrival) {
+  pin_files(std::move(offered), [&files, arrival](const PinResult& pinned) {
     for (const std::string& line : pinned.refusals) tell(line);
     std::vector<OfferedItem> items;
     for (const auto& file : pinned.files) {

@@ -12,6 +12,7 @@
 #include "core/native/native_work.h"
 #include "core/native/offer_queue.h"
 #include "gtk/downloads.h"
+#include "gtk/file_pinning.h"
 #include "gtk/scheme_response.h"
 #include "gtk/secret_clipboard.h"
 
@@ -51,9 +52,8 @@ struct NativeFiles {
 void answer_native_request(NativeFiles& files, WebKitURISchemeRequest* request,
                            const NativeRoute& route);
 
-// Resolves and pins the files and folders `given` names, paths or URIs as the desktop gives them,
-// away from the main thread; names each refused one on standard error, and offers every pinned
-// one to the page in one event.
-void offer_files(NativeFiles& files, std::vector<std::string> given, FileArrival arrival);
+// Opens (see pin_files) and pins the files and folders `offered`, away from the main thread;
+// names each refused one on standard error, and offers every pinned one to the page in one event.
+void offer_files(NativeFiles& files, std::vector<Offered> offered, FileArrival arrival);
 
 }  // namespace hc

@@ -22,14 +22,15 @@ int run(const char* program, const std::vector<std::string>& arguments) {
   char* name = g_path_get_basename(program);
   g_set_prgname(name);
   g_free(name);
-  // Resolved here, before a running window may be handed the file.
-  const FileArguments given = read_file_arguments(arguments);
+  // Opened here, before a running window may be handed the files.
+  FileArguments given = read_file_arguments(arguments);
   for (const auto& [argument, refused] : given.refused) {
     tell(refusal_line(g_get_prgname(), argument, refused));
   }
   return start_up(
       build_application_context,
-      [&given](const ApplicationContext& context) { run_shell(context, given.files); }, std::cerr);
+      [&given](const ApplicationContext& context) { run_shell(context, std::move(given.files)); },
+      std::cerr);
 }
 
 }  // namespace hc

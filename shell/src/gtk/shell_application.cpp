@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include <csignal>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "gtk/app_menu.h"
 #include "gtk/downloads.h"
+#include "gtk/file_handover.h"
 #include "gtk/file_pinning.h"
 #include "gtk/main_window.h"
 #include "gtk/origin_scheme.h"
@@ -60,14 +62,22 @@ void show_window(GtkApplication* app, ShellState* state) {
 
 void on_activate(GtkApplication* app, ShellState* state) { show_window(app, state); }
 
-// Files and folders opened from the desktop, here or through a later start of the program, which
-// resolved them; all offered to the page together.
+// Files and folders opened from the desktop by name, through the session bus; all offered to the
+// page together. A later start of the program hands over the files it opened instead.
 void on_open(GtkApplication* app, GFile** files, int count, const char*, ShellState* state) {
   show_window(app, state);
-  std::vector<std::string> given;
+  std::vector<Offered> given;
   given.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) given.push_back(given_name(files[i]));
+  for (int i = 0; i < count; ++i) given.emplace_back(given_name(files[i]));
   offer_files(state->files, std::move(given), FileArrival::open);
+}
+
+// Files and folders that this start or a later one opened, offered to the page together.
+void offer_opened(GtkApplication* app, ShellState* state, std::vector<Descriptor> opened) {
+  show_window(app, state);
+  offer_files(state->files,
+              {std::make_move_iterator(opened.begin()), std::make_move_iterator(opened.end())},
+              FileArrival::open);
 }
 
 // The command line was read before GApplication ran, so it has nothing left to act on.
@@ -88,17 +98,25 @@ void register_application(GApplication* app) {
   }
 }
 
-// Opens `files` in the running window, or just brings it up, in this process or the first one.
-void open_or_activate(GApplication* app, const std::vector<std::string>& files) {
-  if (files.empty()) {
-    g_application_activate(app);
+// Offers `files` in the window, or just brings it up: in this process, or in the first one, which
+// takes the files as this process opened them.
+void open_or_activate(GtkApplication* app, ShellState* state, std::vector<GivenFile> files) {
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    if (!files.empty()) hand_over_files(G_APPLICATION(app), files);
+    g_application_activate(G_APPLICATION(app));
     return;
   }
-  std::vector<GFile*> opened;
+  accept_file_handovers(G_APPLICATION(app), [app, state](std::vector<Descriptor> handed) {
+    offer_opened(app, state, std::move(handed));
+  });
+  if (files.empty()) {
+    g_application_activate(G_APPLICATION(app));
+    return;
+  }
+  std::vector<Descriptor> opened;
   opened.reserve(files.size());
-  for (const std::string& file : files) opened.push_back(g_file_new_for_path(file.c_str()));
-  g_application_open(app, opened.data(), static_cast<int>(opened.size()), "");
-  for (GFile* file : opened) g_object_unref(file);
+  for (GivenFile& file : files) opened.push_back(std::move(file.held));
+  offer_opened(app, state, std::move(opened));
 }
 
 // A quit in the middle of a save or of file work must not leave a cut-off file, nor a result
@@ -118,7 +136,7 @@ gboolean on_end_signal(gpointer app) {
 
 }  // namespace
 
-void run_shell(const ApplicationContext& context, const std::vector<std::string>& files) {
+void run_shell(const ApplicationContext& context, std::vector<GivenFile> files) {
   const std::string identifier(context.identity.identifier);
   if (!g_application_id_is_valid(identifier.c_str())) {
     throw std::runtime_error("invalid application identifier " + identifier);
@@ -136,7 +154,7 @@ void run_shell(const ApplicationContext& context, const std::vector<std::string>
   const guint end_sources[] = {g_unix_signal_add(SIGTERM, on_end_signal, app),
                                g_unix_signal_add(SIGHUP, on_end_signal, app)};
   register_application(G_APPLICATION(app));
-  open_or_activate(G_APPLICATION(app), files);
+  open_or_activate(app, &state, std::move(files));
   // Arguments are not GApplication's to read, so it gets none. A later start has handed its
   // files to the first one by now and ends here; the first runs until its window closes.
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);

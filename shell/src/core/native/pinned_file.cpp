@@ -48,10 +48,16 @@ PinnedFile::PinnedFile(int fd, std::string name, std::string type, std::uint64_t
 
 PinnedFile::~PinnedFile() { ::close(fd_); }
 
-std::shared_ptr<const PinnedFile> PinnedFile::pin(const std::string& path) {
-  // A FIFO or a device opens at once, never waiting for a writer, and fstat refuses it before any
-  // read; a link swapped in for the file is refused too.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+std::shared_ptr<const PinnedFile> PinnedFile::pin(int held, const std::string& path) {
+  struct stat held_status {};
+  if (::fstat(held, &held_status) != 0 ||
+      (!S_ISREG(held_status.st_mode) && !S_ISDIR(held_status.st_mode))) {
+    return nullptr;
+  }
+  // Through the descriptor's own entry, which reaches the very file it holds; non-blocking all
+  // the same, and the type checked again on what was opened.
+  const std::string self = "/proc/self/fd/" + std::to_string(held);
+  const int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // The page shows the name, so bytes that are no UTF-8 become replacement characters.
   std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());

@@ -13,11 +13,12 @@ namespace hc {
 // holds.
 class PinnedFile {
  public:
-  // Opens the file at `path` without following a link in its last part and without waiting on a
-  // FIFO or a device, and keeps it when it is a regular file or a folder; nothing otherwise. Reads
-  // a file's first bytes, and lists a folder (throwing FolderArchiveError when it cannot), so it
-  // is called off the main thread.
-  static std::shared_ptr<const PinnedFile> pin(const std::string& path);
+  // Opens for reading the file or folder that `held` holds (a descriptor of any kind, an O_PATH
+  // one too, which the caller keeps), never by a path that could name something else by now, and
+  // keeps it, named after the last part of `path`, when it is a regular file or a folder; nothing
+  // otherwise, and nothing else is opened. Reads a file's first bytes, and lists a folder
+  // (throwing FolderArchiveError when it cannot), so it is called off the main thread.
+  static std::shared_ptr<const PinnedFile> pin(int held, const std::string& path);
   // Keeps `fd`, which the caller gives up, under `name` and `type`: a file the shell wrote itself.
   // Throws std::system_error.
   static std::shared_ptr<const PinnedFile> adopt(int fd, std::string name, std::string type);
