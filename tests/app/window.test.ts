@@ -158,6 +158,25 @@ test("a crash of the window leaves no core dump of its memory", async ({ skip })
   expect(await dumps()).toEqual([]);
 });
 
+test("the page's processes, which may be dumped, get no room for a core file", async () => {
+  // Started where core files are allowed, whatever this machine's default.
+  const app = session.launch({
+    home: await session.newHome(),
+    binary: "/usr/bin/prlimit",
+    args: ["--core=unlimited", appBinary],
+  });
+  await session.screen.waitForWindow(title);
+  const pages = await waitFor("the web content process", async () => {
+    const pids = await app.processesNamed("^WebKitWebProces");
+    return pids.length > 0 ? pids : undefined;
+  });
+  for (const pid of pages) {
+    const limits = await readFile(`/proc/${pid}/limits`, "utf8");
+    expect(limits).toMatch(/^Max core file size\s+0\s/m);
+  }
+  await app.stop();
+});
+
 test("without a display the program exits with status 101 and says why", async () => {
   const app = session.launch({ home: await session.newHome(), withoutDisplay: true });
   expect((await app.exited).code).toBe(101);
