@@ -263,6 +263,22 @@ function listed(driver: WebDriver, testId: string): Promise<string[]> {
   );
 }
 
+// More files than one message on the session bus may carry descriptors for (16 by default).
+test("forty files opened together with the program are listed together, in order", async () => {
+  const { home, service } = await session.newHome();
+  const app = await session.openApp(service);
+  const names = Array.from({ length: 40 }, (_, i) => `note-${i}.txt`);
+  const paths: string[] = [];
+  for (const name of names) paths.push(await writeFileIn(home, name, Buffer.from(name)));
+  await runInWindowSession(service, paths);
+  await waitFor("the forty files to be listed", async () =>
+    JSON.stringify(await listed(app.driver, "chosen-file-name")) === JSON.stringify(names)
+      ? true
+      : undefined,
+  );
+  await session.closeApp(app, service);
+});
+
 test("three files opened together with the program are listed, sealed each, and saved with DOWNLOAD ALL", async () => {
   const { home, service } = await session.newHome();
   const app = await session.openApp(service);
