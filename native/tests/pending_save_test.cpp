@@ -71,7 +71,7 @@ class DownloadFolder : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
       std::error_code error;
       const fs::path target = fs::read_symlink(entry.path(), error);
-      struct stat status {};
+      struct stat status = {};
       if (!error && target.parent_path() == folder && ::stat(entry.path().c_str(), &status) == 0 &&
           S_ISREG(status.st_mode)) {
         modes.push_back(status.st_mode & 07777);
@@ -81,7 +81,7 @@ class DownloadFolder : public ::testing::Test {
   }
 
   static mode_t mode_of(const fs::path& path) {
-    struct stat status {};
+    struct stat status = {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
   }

@@ -71,7 +71,7 @@ inline std::string container_of_inner(std::string_view inner, std::string_view p
 inline std::map<std::string, std::string> folder_tree(const std::filesystem::path& top) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
-    struct stat status {};
+    struct stat status = {};
     ::lstat(entry.path().c_str(), &status);
     std::string line = std::to_string(status.st_mode) + " " + std::to_string(status.st_mtime);
     if (entry.is_regular_file()) {

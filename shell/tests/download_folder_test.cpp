@@ -24,7 +24,7 @@ TEST_F(DownloadFolderTest, WithoutUserFoldersSavesGoToDownloadsInTheHomeMadeWith
   for (const char* configured : {static_cast<const char*>(nullptr), ""}) {
     fs::remove_all(root_ / "Downloads");
     EXPECT_EQ(download_folder_of(configured, root_), root_ / "Downloads");
-    struct stat made {};
+    struct stat made = {};
     ASSERT_EQ(::stat((root_ / "Downloads").c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 07777, 0750U);
   }

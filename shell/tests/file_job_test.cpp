@@ -92,8 +92,8 @@ TEST_F(FileJobTest, ASecondSaveIsANumberedCopyOfItsOwn) {
   const fs::path second = seal->save("a.txt.hcipher");
   EXPECT_EQ(second, downloads_ / "a (1).txt.hcipher");
   EXPECT_EQ(read(first), read(second));
-  struct stat one {
-  }, two{};
+  struct stat one = {};
+  struct stat two = {};
   ASSERT_EQ(::stat(first.c_str(), &one), 0);
   ASSERT_EQ(::stat(second.c_str(), &two), 0);
   EXPECT_NE(one.st_ino, two.st_ino);

@@ -40,7 +40,7 @@ class InputFile {
   explicit InputFile(const std::string& path)
       : fd_(path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
       throw std::runtime_error(path + " is a folder, not a file.");
     }

@@ -33,7 +33,7 @@ void on_interrupt(int signal_number) {
 }  // namespace
 
 void install_interrupt_cleanup() {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {

@@ -124,7 +124,7 @@ void read_listed_file(int folder, const std::string& name, const struct stat& li
                       const std::function<void(std::span<const std::uint8_t>)>& take) {
   const Descriptor file(
       ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  struct stat before {};
+  struct stat before = {};
   if (file.get() < 0 || ::fstat(file.get(), &before) != 0) {
     fail(Kind::unreadable, shown, std::strerror(errno));
   }
@@ -146,7 +146,7 @@ void read_listed_file(int folder, const std::string& name, const struct stat& li
     if (read > static_cast<std::uint64_t>(listed.st_size)) fail(Kind::changed, shown);
     take(std::span(buffer).first(got));
   }
-  struct stat after {};
+  struct stat after = {};
   if (::fstat(file.get(), &after) != 0 || !unchanged(after, listed) ||
       read != static_cast<std::uint64_t>(listed.st_size)) {
     fail(Kind::changed, shown);
@@ -160,7 +160,7 @@ Descriptor open_listed_folder(int parent, const std::string& name, const struct 
                               const std::string& shown) {
   Descriptor folder(
       ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat status {};
+  struct stat status = {};
   if (folder.get() < 0) {
     // A link or a file where the folder was listed.
     if (errno == ELOOP || errno == ENOTDIR) fail(Kind::changed, shown);
@@ -216,7 +216,7 @@ FolderArchive::FolderArchive(int folder_fd, std::string name)
 }
 
 void FolderArchive::list_root() {
-  struct stat status {};
+  struct stat status = {};
   if (root_.get() < 0 || ::fstat(root_.get(), &status) != 0) {
     fail(Kind::unreadable, name_, std::strerror(errno));
   }
@@ -247,7 +247,7 @@ void FolderArchive::list(int folder, const fs::path& relative, const struct stat
   for (const std::string& name : names) {
     const fs::path path = relative / name;
     const std::string entry_shown = name_ + "/" + path.string();
-    struct stat entry {};
+    struct stat entry = {};
     if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
       fail(Kind::unreadable, entry_shown, std::strerror(errno));
     }
@@ -545,7 +545,7 @@ class Restore {
       remember({relative, mode, mtime, true});
       return;
     }
-    struct stat status {};
+    struct stat status = {};
     if (errno != EEXIST ||
         ::fstatat(parent.get(), parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISDIR(status.st_mode)) {

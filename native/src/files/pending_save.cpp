@@ -48,7 +48,7 @@ bool is_pending_name(std::string_view name) {
 // Whether the file or folder open as `fd` is this user's, and no one else may read, write or
 // enter it: what the file system really gave it, whatever mode it was created with.
 bool is_private(int fd) {
-  struct stat status {};
+  struct stat status = {};
   return ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
@@ -75,8 +75,8 @@ int open_private_folder(const fs::path& folder) {
 
 // Whether `name` in `dir` is, itself and not through a link, the file open as `fd`.
 bool names_file(int dir, const char* name, int fd) {
-  struct stat named {};
-  struct stat held {};
+  struct stat named = {};
+  struct stat held = {};
   return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
          named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
@@ -104,7 +104,7 @@ std::vector<std::string> names_in(int dir) {
 // through the descriptor, so that nothing put under its name meanwhile is changed.
 Descriptor open_to_empty(int dir, const char* name) {
   const Descriptor held(::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat status {};
+  struct stat status = {};
   if (held.get() < 0 || ::fstat(held.get(), &status) != 0) return Descriptor(-1);
   if ((status.st_mode & S_IRWXU) != S_IRWXU) {
     const std::string self = "/proc/self/fd/" + std::to_string(held.get());
@@ -120,14 +120,14 @@ bool emptied(int fd) { return ::ftruncate(fd, 0) == 0; }
 // another program holding it open keeps its content after its name goes (a FUSE file system
 // keeps it as a ".fuse_hidden" name). A file of another name, a hard link put here, is left whole.
 void empty_file_at(int dir, const char* name) {
-  struct stat named {};
+  struct stat named = {};
   if (::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
       named.st_nlink != 1 || named.st_uid != ::geteuid()) {
     return;
   }
   const Descriptor file(
       ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat opened {};
+  struct stat opened = {};
   if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
       opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
     return;
@@ -438,7 +438,7 @@ fs::path PendingFolder::publish(std::string_view suggested) {
   const int holder = staged_ ? staged_->private_fd_ : private_fd_;
   const Descriptor file(
       ::openat(holder, kFolderFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat status {};
+  struct stat status = {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0) fail("cannot open", file_);
   const bool made_folder = made_folder_fd_ >= 0 && S_ISDIR(status.st_mode) &&
                            names_file(holder, kFolderFileName, made_folder_fd_);

@@ -34,7 +34,7 @@ std::optional<std::error_code> probe_write(const std::filesystem::path& folder) 
 
 std::optional<std::error_code> write_failure_reason(const std::filesystem::path& folder,
                                                     std::uint64_t bytes) {
-  struct statvfs space {};
+  struct statvfs space = {};
   if (::statvfs(folder.c_str(), &space) == 0 &&
       static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize < bytes) {
     return std::make_error_code(std::errc::no_space_on_device);

@@ -29,7 +29,7 @@ bool starts_with_signature(int fd) {
 
 // The size of the regular file open as `fd`; nothing for anything else.
 bool regular_size(int fd, std::uint64_t& size) {
-  struct stat status {};
+  struct stat status = {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   size = static_cast<std::uint64_t>(status.st_size);
   return true;
@@ -49,7 +49,7 @@ PinnedFile::PinnedFile(int fd, std::string name, std::string type, std::uint64_t
 PinnedFile::~PinnedFile() { ::close(fd_); }
 
 std::shared_ptr<const PinnedFile> PinnedFile::pin(int held, const std::string& path) {
-  struct stat held_status {};
+  struct stat held_status = {};
   if (::fstat(held, &held_status) != 0 ||
       (!S_ISREG(held_status.st_mode) && !S_ISDIR(held_status.st_mode))) {
     return nullptr;
@@ -61,7 +61,7 @@ std::shared_ptr<const PinnedFile> PinnedFile::pin(int held, const std::string& p
   if (fd < 0) return nullptr;
   // The page shows the name, so bytes that are no UTF-8 become replacement characters.
   std::string name = utf8_with_replacement(std::filesystem::path(path).filename().string());
-  struct stat status {};
+  struct stat status = {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     std::shared_ptr<const FolderArchive> folder;
     try {
