@@ -242,7 +242,10 @@ export function followDecorations(
     const tick = tickAt(now);
     let next = Infinity;
     for (const [element, shown] of decorations) {
-      element.setAttribute("data-decoration-state", moving(shown) ? "running" : "held");
+      const state = moving(shown) ? "running" : "held";
+      if (element.getAttribute("data-decoration-state") !== state) {
+        element.setAttribute("data-decoration-state", state);
+      }
       if (!moving(shown)) continue;
       const { value } = frameAt(shown, tick);
       if (value !== shown.drawn) {
