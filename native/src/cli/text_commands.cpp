@@ -15,8 +15,11 @@ namespace {
 
 // Texts are held whole, as the window holds them.
 std::string read_all(const std::optional<std::string>& path) {
-  const int fd = path && *path != "-" ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + *path);
+  int fd = STDIN_FILENO;
+  if (path && *path != "-") {
+    fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + *path);
+  }
   std::string text;
   std::vector<char> buffer(1 << 16);
   for (;;) {

@@ -306,7 +306,7 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 void PendingFile::end_content() {
-  if (!background_) return;
+  if (!background_ || !flushing_) return;
   background_->finish();
   flushing_->finish();
 }

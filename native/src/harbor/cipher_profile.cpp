@@ -47,6 +47,16 @@ GcmStream::~GcmStream() = default;
 std::optional<GcmStream> GcmStream::start(Direction direction, const AesKey& key,
                                           std::span<const std::uint8_t> iv) {
   if (iv.empty() || iv.size() > kMaxIvLength) return std::nullopt;
+  return started(direction, key, iv);
+}
+
+GcmStream GcmStream::start_fixed(Direction direction, const AesKey& key,
+                                 std::span<const std::uint8_t, kIvLength> iv) {
+  return started(direction, key, iv);
+}
+
+GcmStream GcmStream::started(Direction direction, const AesKey& key,
+                             std::span<const std::uint8_t> iv) {
   auto context = std::make_unique<Context>();
   EVP_CIPHER_CTX* ctx = context->ctx;
   if (ctx == nullptr) fail("allocate a cipher");
@@ -95,9 +105,10 @@ SealedMessage seal_with_password(std::string_view password,
   random_fill(message.salt);
   random_fill(message.iv);
   const AesKey key(password, message.salt);
-  auto gcm = GcmStream::start(GcmStream::Direction::seal, key, message.iv);
-  gcm->update(plaintext, message.sealed.data());
-  const Tag tag = gcm->finish_seal();
+  auto gcm = GcmStream::start_fixed(GcmStream::Direction::seal, key,
+                                    std::span<const std::uint8_t, kIvLength>(message.iv));
+  gcm.update(plaintext, message.sealed.data());
+  const Tag tag = gcm.finish_seal();
   std::copy(tag.begin(), tag.end(), message.sealed.end() - kTagLength);
   return message;
 }

@@ -45,6 +45,9 @@ class GcmStream {
   // Fails (returns nothing) only for an IV the cipher cannot take: empty, or over 128 bytes.
   static std::optional<GcmStream> start(Direction direction, const AesKey& key,
                                         std::span<const std::uint8_t> iv);
+  // The same for an IV of the length this program writes, which the cipher always takes.
+  static GcmStream start_fixed(Direction direction, const AesKey& key,
+                               std::span<const std::uint8_t, kIvLength> iv);
   GcmStream(GcmStream&&) noexcept;
   GcmStream& operator=(GcmStream&&) noexcept;
   ~GcmStream();
@@ -59,6 +62,9 @@ class GcmStream {
  private:
   struct Context;
   explicit GcmStream(std::unique_ptr<Context> context);
+  // Starts the cipher on an IV it is known to take.
+  static GcmStream started(Direction direction, const AesKey& key,
+                           std::span<const std::uint8_t> iv);
   std::unique_ptr<Context> context_;
 };
 

@@ -22,14 +22,20 @@ void check_container_header(std::span<const std::uint8_t> header) {
   }
 }
 
-ContainerOpening::ContainerOpening(ByteSource& in, std::string_view password)
-    : in_(in), buffer_(kChunkSize + kTagLength) {
-  check_container_header(
-      std::span(buffer_).first(read_fully(in, std::span(buffer_).first(kHeaderLength))));
-  const AesKey key(password, std::span(buffer_).subspan(kSaltOffset, kSaltLength));
-  gcm_ = GcmStream::start(GcmStream::Direction::open, key,
-                          std::span(buffer_).subspan(kIvOffset, kIvLength));
+namespace {
+
+// Reads and checks the header from `in` into `buffer`, and starts the cipher it names.
+GcmStream start_opening(ByteSource& in, std::string_view password, std::span<std::uint8_t> buffer) {
+  check_container_header(buffer.first(read_fully(in, buffer.first(kHeaderLength))));
+  const AesKey key(password, buffer.subspan(kSaltOffset, kSaltLength));
+  return GcmStream::start_fixed(GcmStream::Direction::open, key,
+                                buffer.subspan<kIvOffset, kIvLength>());
 }
+
+}  // namespace
+
+ContainerOpening::ContainerOpening(ByteSource& in, std::string_view password)
+    : in_(in), buffer_(kChunkSize + kTagLength), gcm_(start_opening(in, password, buffer_)) {}
 
 // Opens the next piece into the start of the buffer; false at the end, once the tag verified.
 // The last 16 bytes read so far may be the tag, so they are always held back.
@@ -43,11 +49,11 @@ bool ContainerOpening::fill() {
     held_ += got;
     if (held_ <= kTagLength) continue;
     ready_ = held_ - kTagLength;
-    gcm_->update(std::span(buffer_).first(ready_), buffer_.data());
+    gcm_.update(std::span(buffer_).first(ready_), buffer_.data());
     seen_ += ready_;
     return true;
   }
-  if (held_ < kTagLength || !gcm_->finish_open(std::span(buffer_).first<kTagLength>())) {
+  if (held_ < kTagLength || !gcm_.finish_open(std::span(buffer_).first<kTagLength>())) {
     fail(failures::kContainerOpenFailed);
   }
   verified_ = true;

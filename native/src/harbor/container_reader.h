@@ -40,8 +40,8 @@ class ContainerOpening : public ByteSource {
   void read_metadata();
 
   ByteSource& in_;
-  std::optional<GcmStream> gcm_;
-  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> buffer_;  // the header first, then the pieces read
+  GcmStream gcm_;
   std::size_t held_ = 0;   // bytes read into buffer_, the last 16 of which may be the tag
   std::size_t ready_ = 0;  // opened bytes at the start of buffer_ not taken yet
   std::size_t taken_ = 0;

@@ -16,20 +16,29 @@ void refuse_if_too_large(const ContainerMetadata& metadata, std::uint64_t size) 
   if (!fits_in_container(metadata, size)) throw EngineError(failures::kTooLarge);
 }
 
-ContainerSealer::ContainerSealer(const ContainerMetadata& metadata, std::string_view password,
-                                 ByteSink& out)
-    : out_(out) {
-  const std::string encoded = encode_container_metadata(metadata);
+namespace {
+
+// Writes a header with a fresh salt and IV to `out`, and starts the cipher it names.
+GcmStream start_sealing(std::string_view password, ByteSink& out) {
   std::vector<std::uint8_t> header(kHeaderLength);
   std::copy(kSignature.begin(), kSignature.end(), header.begin());
   header[kVersionOffset] = kFormatVersion;
   const std::span<std::uint8_t> salt(header.data() + kSaltOffset, kSaltLength);
-  const std::span<std::uint8_t> iv(header.data() + kIvOffset, kIvLength);
+  const std::span<std::uint8_t, kIvLength> iv(header.data() + kIvOffset, kIvLength);
   random_fill(salt);
   random_fill(iv);
   const AesKey key(password, salt);
-  gcm_ = GcmStream::start(GcmStream::Direction::seal, key, iv);
-  out_.write(header);
+  GcmStream gcm = GcmStream::start_fixed(GcmStream::Direction::seal, key, iv);
+  out.write(header);
+  return gcm;
+}
+
+}  // namespace
+
+ContainerSealer::ContainerSealer(const ContainerMetadata& metadata, std::string_view password,
+                                 ByteSink& out)
+    : out_(out), gcm_(start_sealing(password, out)) {
+  const std::string encoded = encode_container_metadata(metadata);
 
   buffer_.resize(kMetadataLengthBytes + encoded.size());
   const auto length = static_cast<std::uint32_t>(encoded.size());
@@ -37,7 +46,7 @@ ContainerSealer::ContainerSealer(const ContainerMetadata& metadata, std::string_
     buffer_[i] = (length >> (24 - 8 * i)) & 0xFF;
   std::copy(encoded.begin(), encoded.end(), buffer_.begin() + kMetadataLengthBytes);
   sealed_ = buffer_.size();
-  gcm_->update(buffer_, buffer_.data());
+  gcm_.update(buffer_, buffer_.data());
   out_.write(buffer_);
   buffer_.resize(kChunkSize);
 }
@@ -48,7 +57,7 @@ void ContainerSealer::write(std::span<const std::uint8_t> bytes) {
     const std::size_t take = std::min(bytes.size(), buffer_.size() - filled_);
     sealed_ += take;
     if (sealed_ > kMaxInnerPlaintext) throw EngineError(failures::kTooLarge);
-    gcm_->update(bytes.first(take), buffer_.data() + filled_);
+    gcm_.update(bytes.first(take), buffer_.data() + filled_);
     filled_ += take;
     bytes = bytes.subspan(take);
     if (filled_ == buffer_.size()) {
@@ -60,7 +69,7 @@ void ContainerSealer::write(std::span<const std::uint8_t> bytes) {
 
 void ContainerSealer::finish() {
   out_.write(std::span(buffer_).first(filled_));
-  out_.write(gcm_->finish_seal());
+  out_.write(gcm_.finish_seal());
 }
 
 void seal_container(ByteSource& content, const ContainerMetadata& metadata,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +31,7 @@ class ContainerSealer : public ByteSink {
 
  private:
   ByteSink& out_;
-  std::optional<GcmStream> gcm_;
+  GcmStream gcm_;
   std::vector<std::uint8_t> buffer_;
   std::size_t filled_ = 0;  // sealed bytes in buffer_ not written out yet
   std::uint64_t sealed_ = 0;

@@ -107,7 +107,8 @@ void on_failed(WebKitDownload* download, GError* error, gpointer) {
 
 void on_finished(WebKitDownload* download, gpointer) {
   Save& save = *save_of(download);
-  if (!save.failed) {
+  // A save that WebKit ended before it asked where to write has nothing to publish.
+  if (!save.failed && save.pending) {
     try {
       save.pending->publish(save.name);
     } catch (const std::system_error& error) {
