@@ -218,7 +218,8 @@ describe("the Debian package", () => {
       (await run("dpkg-deb", ["--field", deb, name], env)).toString().trim();
     const depends = await field("Depends");
     expect(depends).toMatch(/\blibwebkitgtk-6\.0-4\b/);
-    expect(depends).toMatch(/\blibssl3\b/);
+    // Debian 13 renamed it libssl3t64.
+    expect(depends).toMatch(/\blibssl3(t64)?\b/);
     expect(await field("Section")).toBe("utils");
     expect(await field("Maintainer")).toMatch(/<.+@.+>/);
     expect(await field("Description")).toMatch(/\.hcipher/);

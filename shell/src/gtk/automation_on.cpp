@@ -8,6 +8,12 @@ WebKitWebView* main_view_for_session(WebKitAutomationSession*, gpointer view) {
   return WEBKIT_WEB_VIEW(view);
 }
 
+// The session's end asks the view to close (WebKitGTK 2.52 then waits for it); the window closes
+// as a click on its close button would close it.
+void on_view_close(WebKitWebView* view, gpointer) {
+  gtk_window_close(GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))));
+}
+
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, g_get_application_name());
@@ -15,6 +21,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_application_info_unref(info);
   // The session drives the one window there is; it never opens another.
   g_signal_connect(session, "create-web-view", G_CALLBACK(main_view_for_session), view);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), nullptr);
 }
 
 const char* decision_name(Navigation decision) {
