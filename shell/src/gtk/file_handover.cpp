@@ -57,7 +57,10 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
   gint32 handle = 0;
   while (g_variant_iter_next(handles, "h", &handle)) {
     // More than a start ever hands over are passed over, as is a handle that names nothing.
-    if (list == nullptr || handed.size() >= kMostOfferedItems) continue;
+    if (list == nullptr || handle < 0 || handle >= g_unix_fd_list_get_length(list) ||
+        handed.size() >= kMostOfferedItems) {
+      continue;
+    }
     // A duplicate of the sender's descriptor.
     const int fd = g_unix_fd_list_get(list, handle, nullptr);
     if (fd >= 0) handed.emplace_back(fd);
