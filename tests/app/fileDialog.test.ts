@@ -183,21 +183,14 @@ async function waitForControl(name: string, control: Control): Promise<void> {
   );
 }
 
-/** Chooses `path` in the system dialog that the drop zone opens, typing it as its location. */
+/** Chooses `path` in the system dialog that the drop zone opens, entering it as its location. */
 async function chooseInDialog(window: string, dropZone: Region, path: string): Promise<void> {
   // A click as the module is still coming in may fall between its elements: tried again.
   const dialog = await waitFor("the file dialog", async () => {
     await click(window, dropZone);
     return session.screen.waitForWindow("Open", 3_000).catch(() => undefined);
   });
-  await session.screen.typeText(dialog, path);
-  await session.screen.pressKeys(dialog, "Return");
-  await waitFor("the dialog to close", () =>
-    session.screen.windowTitle(dialog).then(
-      () => undefined,
-      () => true,
-    ),
-  );
+  await session.screen.chooseLocation(dialog, path);
 }
 
 /**

@@ -111,10 +111,7 @@ test("a file input opens the system's file dialog, which applies no type filter 
   const id = await startProbe(home);
 
   await screen.click(id, 300, 320); // the probe page's label for its file input
-  const dialog = await screen.waitForWindow("Open");
-  await screen.pressKeys(dialog, "ctrl+l");
-  await screen.typeText(dialog, chosen);
-  await screen.pressKeys(dialog, "Return");
+  await screen.chooseLocation(await screen.waitForWindow("Open"), chosen);
 
   const picked = JSON.parse((await home.waitForDownload("picked.json")).toString());
   // The shell knows the chosen file by a handle alone: no path reaches the page.

@@ -41,6 +41,12 @@ export interface VirtualDisplay {
   pressKeys(windowId: string, keys: string): Promise<void>;
   /** Focuses the window and types `text`. */
   typeText(windowId: string, text: string): Promise<void>;
+  /**
+   * Chooses `path` in the file dialog `windowId` as its location, and waits until the dialog has
+   * closed. The path is pasted whole: typed key by key, GTK 4.18's inline completion of the
+   * location adds to it between the keys.
+   */
+  chooseLocation(windowId: string, path: string): Promise<void>;
   /** Clicks a button (the left one unless told) at a point relative to the window's content. */
   click(windowId: string, x: number, y: number, button?: 1 | 3): Promise<void>;
   /**
@@ -196,6 +202,27 @@ export async function startVirtualDisplay(): Promise<VirtualDisplay> {
     typeText: async (windowId, text) => {
       await x("xdotool", "windowactivate", "--sync", windowId);
       await x("xdotool", "type", "--delay", "20", text);
+    },
+    chooseLocation: async (windowId, path) => {
+      // xclip holds the clipboard for as long as it runs.
+      const clipboard = spawn("xclip", ["-i", "-selection", "clipboard"], {
+        env,
+        stdio: ["pipe", "ignore", "ignore"],
+      });
+      killOnExit(clipboard);
+      clipboard.stdin.end(path);
+      try {
+        await x("xdotool", "windowactivate", "--sync", windowId);
+        await x("xdotool", "key", "--clearmodifiers", "ctrl+l", "ctrl+a", "ctrl+v", "Return");
+        await waitFor("the file dialog to close", () =>
+          x("xdotool", "getwindowname", windowId).then(
+            () => undefined,
+            () => true,
+          ),
+        );
+      } finally {
+        await stopProcess(clipboard);
+      }
     },
     click: async (windowId, left, top, button = 1) => {
       await x("xdotool", "mousemove", "--sync", "--window", windowId, String(left), String(top));
