@@ -8,10 +8,11 @@ WebKitWebView* main_view_for_session(WebKitAutomationSession*, gpointer view) {
   return WEBKIT_WEB_VIEW(view);
 }
 
-// The session's end asks the view to close (WebKitGTK 2.52 then waits for it); the window closes
-// as a click on its close button would close it.
+// The session's end asks the view to close and WebKitGTK 2.52 waits for it, where 2.50 ended the
+// program itself. The window goes without asking whether to keep unsaved results, as it went
+// there: ending a session is no user's choice.
 void on_view_close(WebKitWebView* view, gpointer) {
-  gtk_window_close(GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))));
+  gtk_window_destroy(GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))));
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
