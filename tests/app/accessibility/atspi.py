@@ -21,9 +21,14 @@ def page_documents():
         yield from found
 
 
+def role_of(accessible):
+    # The role's constant, not its display name: at-spi2-core 2.56 renamed "push button" "button".
+    return accessible.getRole().value_nick.replace("-", " ")
+
+
 def describe(accessible):
     attributes = dict(a.split(":", 1) for a in accessible.getAttributes() if ":" in a)
-    entry = {"role": accessible.getRoleName(), "name": accessible.name, "attributes": attributes}
+    entry = {"role": role_of(accessible), "name": accessible.name, "attributes": attributes}
     if "live" in attributes:
         text = accessible.queryText()
         entry["text"] = text.getText(0, text.characterCount)

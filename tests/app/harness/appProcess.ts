@@ -41,7 +41,7 @@ export interface LaunchOptions {
   display?: string;
   args?: string[];
   /** Set on top of the home's environment. */
-  env?: Record<string, string>;
+  env?: Record<string, string | undefined>;
 }
 
 /** Sends `signal` to the process group `pid` leads; false when the group is gone. */
