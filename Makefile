@@ -28,7 +28,7 @@ APT_PACKAGES := \
   chromium webkit2gtk-driver \
   dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian \
   exfatprogs exfat-fuse \
-  at-spi2-core python3-pyatspi
+  at-spi2-core python3-pyatspi debootstrap
 
 # Only the benchmarks need these: what they compare hcipher with, and what they measure and
 # count with.
@@ -36,9 +36,20 @@ BENCH_PACKAGES := age gnupg openssl time bc
 
 NODE_MIN := 20.19.0
 
+# Debian 13 is tested in a root of its own under build/, made by tools/debian-root from Debian's
+# archive and kept while its package list stays the same. The sources are shared with this
+# machine; the build folder and the page's packages are the root's own.
+DEBIAN13 := $(BUILD_DIR)/debian13
+DEBIAN13_PACKAGES := $(APT_PACKAGES) nodejs npm
+IN_DEBIAN13 := tools/debian-root enter --bind $(CURDIR):$(CURDIR) \
+  --bind $(abspath $(DEBIAN13)/build):$(CURDIR)/build \
+  --bind $(abspath $(DEBIAN13)/node_modules):$(CURDIR)/node_modules $(DEBIAN13)/root --
+# A machine that is itself Debian 13 tests it with the rest.
+ON_DEBIAN13 := $(filter 13.%,$(shell cat /etc/debian_version 2>/dev/null))
+
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
   test-hcipher test-fuzz test-ui test-e2e test-windows test-beside-windows test-app test-install test-webdriver fuzzers fuzz \
-  install package bench format format-check lint tidy clean
+  test-here test-release install-root debian13-root test-debian13 package-debian13 install package bench format format-check lint tidy clean
 
 deps: apt-deps node-deps
 
@@ -120,14 +131,35 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
+# Every release this machine can test: its own, and Debian 13 in a root where it is Debian 12.
+test: test-here $(if $(ON_DEBIAN13),,test-debian13)
+
 # The checks and the tests without a window run two at a time: most use one core, the fuzzers
 # for a fixed time each. The window tests mostly wait on the window and leave a core idle:
 # clang-tidy, minutes of one core, and then the page's tests in Chromium run beside them on it.
 # Each step's output is shown whole once it ends.
-test: build
+test-here: build
 	$(MAKE) --no-print-directory -j 2 --output-sync=target format-check lint test-shell test-native \
 	  test-hcipher test-fuzz test-ui
 	$(MAKE) --no-print-directory -j 2 test-windows test-beside-windows JOBS=1
+
+# What runs on every release: the programs as built there, and everything that starts the window.
+# The formatter and the linters give their verdict on Debian 12 alone, with its clang 14; the page
+# and its tests in Chromium are the same bytes on every release.
+test-release: build
+	$(MAKE) --no-print-directory -j 2 --output-sync=target test-shell test-native test-hcipher
+	$(MAKE) --no-print-directory test-windows JOBS=1
+
+debian13-root:
+	tools/debian-root make $(DEBIAN13)/root trixie $(DEBIAN13_PACKAGES)
+	@mkdir -p $(DEBIAN13)/build $(DEBIAN13)/node_modules
+
+test-debian13: debian13-root
+	$(IN_DEBIAN13) make -C $(CURDIR) --no-print-directory test-release
+
+# build/debian13/build/harbor-cipher_<version>_<arch>.deb, its dependencies those of Debian 13.
+package-debian13: debian13-root
+	$(IN_DEBIAN13) make -C $(CURDIR) --no-print-directory package
 
 test-windows:
 	$(MAKE) --no-print-directory test-app test-install test-webdriver
@@ -172,7 +204,12 @@ test-e2e: ui
 test-app:
 	npx vitest run --config tests/app/vitest.config.ts
 
-test-install:
+# A root of this machine's release with nothing installed, for the package to be installed into.
+RELEASE := $(shell . /etc/os-release 2>/dev/null && echo $$VERSION_CODENAME)
+install-root:
+	tools/debian-root make $(BUILD_DIR)/clean-$(RELEASE)/root $(RELEASE)
+
+test-install: install-root
 	npx vitest run --config tests/install/vitest.config.ts
 
 test-webdriver:
@@ -201,5 +238,6 @@ tidy:
 	set -o pipefail; find shell/src native/src -name '*.cpp' \
 	  | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet 2>&1 | { grep -v ' warnings\? generated\.$$' || true; }
 
+# The roots' files belong to root.
 clean:
-	rm -rf $(BUILD_DIR)
+	$(if $(wildcard $(DEBIAN13)),$(SUDO)) rm -rf $(BUILD_DIR)
