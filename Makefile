@@ -240,4 +240,4 @@ tidy:
 
 # The roots' files belong to root.
 clean:
-	$(if $(wildcard $(DEBIAN13)),$(SUDO)) rm -rf $(BUILD_DIR)
+	$(if $(wildcard $(BUILD_DIR)/*/root.made),$(SUDO)) rm -rf $(BUILD_DIR)
