@@ -2,8 +2,8 @@
 // what the page found: secure context, Web Cryptography, module scripts loaded cross-origin,
 // the origin's headers, local storage across restarts, and how downloads are named.
 import { createHash } from "node:crypto";
-import { readdir, writeFile } from "node:fs/promises";
-import { join } from "node:path";
+import { readdir, readFile, writeFile } from "node:fs/promises";
+import { join, resolve } from "node:path";
 import { expect, test } from "vitest";
 import { probeBinary, regionsDiffer, shareOfPixels, waitFor, type AppHome } from "./harness";
 import { useAppSession } from "./session";
@@ -127,4 +127,24 @@ test("a file input opens the system's file dialog, which applies no type filter 
       },
     },
   ]);
+});
+
+// A desktop with a portal that offers a file chooser shows the portal's dialog; the test above
+// has none, and GTK's own dialog shows.
+test("with a desktop portal, a file input asks the portal", async () => {
+  const { screen } = session;
+  const home = await session.newHome();
+  const chosen = join(home.home, "from the portal.txt");
+  await writeFile(chosen, "chosen in the portal");
+  const asked = join(home.root, "portal-record");
+  await writeFile(asked, "");
+  const standIn = resolve(import.meta.dirname, "portalStandIn.py");
+  session.launch({ binary: "/usr/bin/python3", args: [standIn, asked, chosen, probeBinary], home });
+  await home.waitForDownload("probe-report.json");
+  const id = await screen.waitForWindow("Harbor Cipher");
+
+  await screen.click(id, 300, 320); // the probe page's label for its file input
+  const [picked] = JSON.parse((await home.waitForDownload("picked.json")).toString());
+  expect(picked).toMatchObject({ name: "from the portal.txt", text: "chosen in the portal" });
+  expect(await readFile(asked, "utf8")).toBe("OpenFile Open\n");
 });
