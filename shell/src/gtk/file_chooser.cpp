@@ -65,9 +65,9 @@ void show_dialog(std::unique_ptr<DialogRequest> request, bool portal) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     const bool folder = request->action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
     GtkWidget* window = gtk_file_chooser_dialog_new(
-        request->title.c_str(), request->parent, request->action,
-        g_dgettext("gtk40", "_Cancel"), GTK_RESPONSE_CANCEL,
-        g_dgettext("gtk40", folder ? "_Select" : "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
+        request->title.c_str(), request->parent, request->action, g_dgettext("gtk40", "_Cancel"),
+        GTK_RESPONSE_CANCEL, g_dgettext("gtk40", folder ? "_Select" : "_Open"), GTK_RESPONSE_ACCEPT,
+        nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
@@ -95,10 +95,10 @@ void on_portal_answer(GObject* bus, GAsyncResult* result, gpointer request_data)
 // desktop portal whenever there is a session bus, and shows nothing at all when no portal offers
 // a file chooser: so the portal is asked first (starting it if it can be started), and without
 // one GTK's own dialog shows.
-void ask_for_files(GtkWindow* parent, const char* title, GtkFileChooserAction action,
-                   bool multiple, Chosen chosen) {
-  auto request = std::make_unique<DialogRequest>(DialogRequest{
-      GTK_WINDOW(g_object_ref(parent)), title, action, multiple, std::move(chosen)});
+void ask_for_files(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool multiple,
+                   Chosen chosen) {
+  auto request = std::make_unique<DialogRequest>(
+      DialogRequest{GTK_WINDOW(g_object_ref(parent)), title, action, multiple, std::move(chosen)});
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) {
     show_dialog(std::move(request), false);
