@@ -49,7 +49,7 @@ ON_DEBIAN13 := $(filter 13.%,$(shell cat /etc/debian_version 2>/dev/null))
 
 .PHONY: deps apt-deps bench-deps node-deps ui shell build run test test-shell test-native \
   test-hcipher test-fuzz test-ui test-e2e test-windows test-beside-windows test-app test-install test-webdriver fuzzers fuzz \
-  test-here test-release install-root debian13-root test-debian13 package-debian13 install package bench format format-check lint tidy clean
+  test-here test-release install-root debian13-root test-debian13 package-debian13 bench-debian13 install package bench format format-check lint tidy clean
 
 deps: apt-deps node-deps
 
@@ -215,9 +215,27 @@ test-install: install-root
 test-webdriver:
 	npx vitest run --config tests/webdriver/vitest.config.ts
 
+# Each benchmark keeps its figures for the table of releases in $(FIGURES).
+FIGURES := $(BUILD_DIR)/bench-figures.jsonl
+THIS_RELEASE := Debian $(firstword $(subst ., ,$(shell cat /etc/debian_version 2>/dev/null)))
+
 bench: build bench-deps
-	@for script in bench/*.sh bench/*.ts; do [ -e "$$script" ] || continue; echo "== $$script"; \
-	  case "$$script" in *.sh) bash "$$script" ;; *.ts) npx tsx "$$script" ;; esac; done
+	@rm -f $(FIGURES)
+	@for script in bench/*.sh bench/*.ts; do [ -e "$$script" ] || continue; \
+	  [ "$$script" != bench/releases.ts ] || continue; echo "== $$script"; \
+	  case "$$script" in *.sh) bash "$$script" ;; \
+	    *.ts) BENCH_FIGURES=$(abspath $(FIGURES)) npx tsx "$$script" ;; esac; done
+	$(if $(ON_DEBIAN13),,@$(MAKE) --no-print-directory bench-debian13)
+
+# The window's idle and start-up figures on Debian 13, printed beside this machine's.
+bench-debian13: debian13-root
+	$(IN_DEBIAN13) make -C $(CURDIR) --no-print-directory build
+	$(IN_DEBIAN13) bash -c 'cd $(CURDIR) && rm -f $(FIGURES) && for script in idleWindow shell; do \
+	  echo "== Debian 13: bench/$$script.ts"; \
+	  BENCH_FIGURES=$(CURDIR)/$(FIGURES) npx tsx bench/$$script.ts || exit 1; done'
+	@echo "== the window on each release"
+	@npx tsx bench/releases.ts "$(THIS_RELEASE)=$(FIGURES)" \
+	  "Debian 13=$(DEBIAN13)/$(FIGURES)"
 
 format:
 	npx prettier --write .

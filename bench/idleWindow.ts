@@ -23,6 +23,7 @@ import {
 } from "../tests/app/harness";
 import { idleAfterMs } from "../ui/presentation/frame/windowActivity";
 import { bareBinary, bareTitle, processesOfHome } from "./barePage";
+import { keepFigures } from "./lib/figures";
 
 const run = promisify(execFile);
 const title = "Harbor Cipher";
@@ -114,17 +115,26 @@ try {
       " (1 %), and minimized",
   );
   for (const build of builds) {
-    const fronts: string[] = [];
+    const shares: number[] = [];
     for (let start = 1; start < starts; start++) {
-      fronts.push(percent((await measureStart(screen, build, false)).front).trim());
+      shares.push((await measureStart(screen, build, false)).front);
     }
     const last = await measureStart(screen, build, true);
-    fronts.push(percent(last.front).trim());
+    shares.push(last.front);
+    const fronts = shares.map((share) => percent(share).trim());
     console.log(`${build}\n  in front, each start: ${fronts.join("  ")}`);
     console.log(
       `  front idle ${percent(last.frontIdle!)}   behind ${percent(last.behind!)}   behind later` +
         ` ${percent(last.behindLater!)}   minimized ${percent(last.minimized!)}`,
     );
+    if (build === builds[0]) {
+      keepFigures("idle window", {
+        [`in front, decorations running (least-most of ${starts} starts)`]: `${percent(Math.min(...shares)).trim()} - ${percent(Math.max(...shares)).trim()}`,
+        "in front, idle": percent(last.frontIdle!).trim(),
+        "behind another window": percent(last.behind!).trim(),
+        minimized: percent(last.minimized!).trim(),
+      });
+    }
   }
 } finally {
   await screen.stop();

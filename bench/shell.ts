@@ -15,6 +15,7 @@ import {
   type AppHome,
 } from "../tests/app/harness";
 import { bareFirstFrame, timeFirstFrame, type FirstFrame } from "./barePage";
+import { keepFigures, type Figures } from "./lib/figures";
 
 const laterRuns = 7;
 const assetBench = resolve(shellBuild, "hc-asset-bench");
@@ -70,6 +71,7 @@ const ratio = (a: number, b: number) => `${(a / b).toFixed(2)}x`;
 const bare = contenders.at(-1)!;
 const column = Math.max(...contenders.map((contender) => contender.label.length)) + 2;
 
+const kept: Figures = {};
 for (const [title, phase] of [
   ["start until the window is mapped:", (run: FirstFrame) => run.mappedMs],
   [
@@ -83,8 +85,14 @@ for (const [title, phase] of [
     console.log(
       `  ${contender.label.padEnd(column)}first run ${ms(values[0]!)}; later runs ${later(values)}`,
     );
+    if (contender.label !== "before") {
+      const what = `${contender.label}, ${title.slice(0, title.indexOf(":")).replace(/ \(.*/, "")}`;
+      kept[`${what}, first run`] = ms(values[0]!);
+      kept[`${what}, later runs (median)`] = ms(median(values.slice(1)));
+    }
   }
 }
+keepFigures("start-up", kept);
 for (const contender of contenders.slice(0, -1)) {
   const painted = contender.runs.map((run) => run.paintedMs);
   const barePainted = bare.runs.map((run) => run.paintedMs);
