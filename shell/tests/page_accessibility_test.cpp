@@ -7,14 +7,6 @@ namespace {
 
 constexpr char kId[] = "app.harbor.harborcipher";
 
-TEST(PageAccessibilityTest, OnlyGtkBeforeFourFourteenNeedsTheTreeLinked) {
-  EXPECT_TRUE(page_tree_needs_linking(4, 8));
-  EXPECT_TRUE(page_tree_needs_linking(4, 12));
-  EXPECT_FALSE(page_tree_needs_linking(4, 14));
-  EXPECT_FALSE(page_tree_needs_linking(4, 18));
-  EXPECT_FALSE(page_tree_needs_linking(5, 0));
-}
-
 TEST(PageAccessibilityTest, OnlyThisProgramsWebProcessesAreLinked) {
   struct Case {
     const char* name;

@@ -1,4 +1,4 @@
-import { execFile, execFileSync } from "node:child_process";
+import { execFile } from "node:child_process";
 import { resolve } from "node:path";
 import { describe, expect, test } from "vitest";
 import { catalogues, fixedTexts } from "../../ui/presentation/catalogue";
@@ -106,13 +106,7 @@ async function start() {
   return { window, page };
 }
 
-// From GTK 4.14 WebKit hangs the page's tree under the window's own instead of the shell linking
-// it. There, under this harness, the page's tree has not been seen on the bus: see
-// docs/releases.md.
-const gtk = execFileSync("pkg-config", ["--modversion", "gtk4"]).toString().split(".").map(Number);
-const gtkLinksThePage = gtk[0]! > 4 || (gtk[0] === 4 && gtk[1]! >= 14);
-
-describe.skipIf(gtkLinksThePage)("the window read by a screen reader", () => {
+describe("the window read by a screen reader", () => {
   test("finds every module, its fields, its password fields and its action by role and name", async () => {
     const { page } = await start();
     expect(shown(page)).toEqual(
@@ -132,7 +126,13 @@ describe.skipIf(gtkLinksThePage)("the window read by a screen reader", () => {
           ? now
           : undefined;
       });
-      expect(shown(objects)).toEqual(expect.arrayContaining(controls));
+      // Once each: the page is not listed both under the window and as an application of its own.
+      for (const c of controls) {
+        expect(
+          objects.filter((o) => o.role === c.role && o.name === c.name),
+          c.name,
+        ).toHaveLength(1);
+      }
     }
   });
 

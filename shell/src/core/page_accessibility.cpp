@@ -2,8 +2,6 @@
 
 namespace hc {
 
-bool page_tree_needs_linking(unsigned major, unsigned minor) { return major == 4 && minor < 14; }
-
 bool is_page_process_name(std::string_view bus_name, std::string_view application_id) {
   if (application_id.empty() || !bus_name.starts_with(application_id)) return false;
   std::string_view rest = bus_name.substr(application_id.size());

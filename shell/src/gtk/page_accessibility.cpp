@@ -21,6 +21,7 @@ constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 constexpr char kRegistryRoot[] = "/org/a11y/atspi/accessible/root";
 
 struct Linker {
+  WebKitWebView* view = nullptr;
   std::string application_id;
   GDBusConnection* bus = nullptr;  // the accessibility bus, once reached
   bool connecting = false;
@@ -59,6 +60,29 @@ GDBusNodeInfo* node_of(GVariant* reply) {
   return g_dbus_node_info_new_for_xml(xml, nullptr);
 }
 
+// Whether WebKit has hung the page's tree under the view itself, through GTK's AT-SPI socket (GTK
+// 4.14 and later, where WebKit was built with it): linked as well, the page would be listed twice.
+// Where the view has no socket by the time the page's tree is found, nothing will read the page
+// unless it is linked.
+bool view_holds_page_tree([[maybe_unused]] WebKitWebView* view) {
+#if GTK_CHECK_VERSION(4, 10, 0)
+  // Built against GTK 4.10 or later, the program needs it to run: the guard for GTK 4.8 is moot.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  const GType socket = g_type_from_name("GtkAtSpiSocket");
+  if (socket == 0) return false;
+  GtkAccessible* child = gtk_accessible_get_first_accessible_child(GTK_ACCESSIBLE(view));
+  while (child != nullptr) {
+    const bool found = g_type_is_a(G_OBJECT_TYPE(child), socket);
+    GtkAccessible* next = found ? nullptr : gtk_accessible_get_next_accessible_sibling(child);
+    g_object_unref(child);
+    if (found) return true;
+    child = next;
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+#endif
+  return false;
+}
+
 void on_embedded(GObject* source, GAsyncResult* result, gpointer) {
   if (GVariant* reply = finish_call(source, result)) g_variant_unref(reply);
 }
@@ -77,10 +101,12 @@ void on_object(GObject* source, GAsyncResult* result, gpointer data) {
     look_at_next_object(search);
     return;
   }
-  g_dbus_connection_call(
-      search->linker->bus, kRegistry, kRegistryRoot, kSocket, "Embed",
-      g_variant_new("((so))", search->process.c_str(), search->objects.back().c_str()), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_embedded, nullptr);
+  if (!view_holds_page_tree(search->linker->view)) {
+    g_dbus_connection_call(
+        search->linker->bus, kRegistry, kRegistryRoot, kSocket, "Embed",
+        g_variant_new("((so))", search->process.c_str(), search->objects.back().c_str()), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_embedded, nullptr);
+  }
   search->linker->linked.insert(search->process);
   delete search;
 }
@@ -181,11 +207,11 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 }  // namespace
 
 void expose_page_accessibility(WebKitWebView* view) {
-  if (!page_tree_needs_linking(gtk_get_major_version(), gtk_get_minor_version())) return;
   const char* id = g_application_get_application_id(g_application_get_default());
   if (id == nullptr) return;
   // The window lives as long as the program, and so does what links its pages.
   static Linker linker;
+  linker.view = view;
   linker.application_id = id;
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &linker);
 }

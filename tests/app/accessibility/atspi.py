@@ -11,6 +11,7 @@ import json
 import sys
 
 import pyatspi
+from pyatspi.role import Role
 
 
 def page_documents():
@@ -22,8 +23,8 @@ def page_documents():
 
 
 def role_of(accessible):
-    # The role's constant, not its display name: at-spi2-core 2.56 renamed "push button" "button".
-    return accessible.getRole().value_nick.replace("-", " ")
+    # pyatspi's name of the role's number, not at-spi2-core's: 2.56 calls a push button "button".
+    return str(Role(int(accessible.getRole()))).removeprefix("ROLE_").lower().replace("_", " ")
 
 
 def describe(accessible):
