@@ -99,7 +99,7 @@ void ask_for_files(GtkWindow* parent, const char* title, GtkFileChooserAction ac
                    Chosen chosen) {
   auto request = std::make_unique<DialogRequest>(
       DialogRequest{GTK_WINDOW(g_object_ref(parent)), title, action, multiple, std::move(chosen)});
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  GDBusConnection* bus = g_application_get_dbus_connection(g_application_get_default());
   if (bus == nullptr) {
     show_dialog(std::move(request), false);
     return;
@@ -110,7 +110,6 @@ void ask_for_files(GtkWindow* parent, const char* title, GtkFileChooserAction ac
                          g_variant_new("(ss)", "org.freedesktop.portal.FileChooser", "version"),
                          G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kPortalStartMs, nullptr,
                          on_portal_answer, request.release());
-  g_object_unref(bus);
 }
 
 // The chosen files are the user's own as much as dropped ones, so they are pinned and registered
